@@ -1,0 +1,18 @@
+#pragma once
+// Numbers as text, both ways, with the decimal separator as a parameter (the window
+// passes the user's). No locale of the C library is consulted.
+#include <string>
+#include <string_view>
+
+namespace kurvex {
+
+// The general number format: at most 15 significant digits, fixed notation from
+// 0.0001 to below 1e15, otherwise "E" notation; "0" for both zeros.
+std::string FloatToStr(double value, char decimalSeparator);
+
+// Converts input text to the nearest double. Raises EConvertError ("'<text>' is not a
+// valid floating point value") for anything that is not a number of the accepted form
+// or lies beyond the extended range, and EOverflow for a value beyond the double range.
+double StrToFloat(std::string_view text, char decimalSeparator);
+
+} // namespace kurvex

@@ -1,0 +1,94 @@
+#pragma once
+// A window built the way the program builds it, with every message box recorded
+// instead of shown, and helpers to act on the real widgets by their names.
+#include "platform/MessageBox.h"
+#include "platform/QtPlatform.h"
+#include "ui/Colors.h"
+#include "ui/ImageList.h"
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kurvex::test {
+
+// Records every box while it lives; the previous presenter comes back afterwards.
+class BoxRecorder {
+public:
+    BoxRecorder()
+        : previous_(setBoxPresenter([this](const BoxRequest &r) { boxes.push_back(r); }))
+    {
+    }
+    ~BoxRecorder() { setBoxPresenter(std::move(previous_)); }
+    BoxRecorder(const BoxRecorder &) = delete;
+    BoxRecorder &operator=(const BoxRecorder &) = delete;
+
+    std::vector<BoxRequest> take() { return std::exchange(boxes, {}); }
+    std::vector<BoxRequest> boxes;
+
+private:
+    BoxPresenter previous_;
+};
+
+inline BoxRequest errorBox(std::string text)
+{
+    return {"Kurvex", std::move(text), BoxIcon::Error, BoxOwner::ActiveWindow};
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static constexpr LANGID kUsEnglish = 0x0409;
+
+    void SetUp() override { build(kUsEnglish); }
+
+    void build(LANGID language)
+    {
+        form.reset();
+        form = std::make_unique<TForm1>(language);
+        boxes.take(); // the start-up warning is tested on its own
+    }
+
+    template <class W = QWidget>
+    W *find(const char *name) const
+    {
+        W *w = form->findChild<W *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QLineEdit *edit(const char *name) const { return find<QLineEdit>(name); }
+    QString text(const char *name) const { return edit(name)->text(); }
+
+    // Replaces the whole text by typing, keystroke by keystroke, as a user would.
+    void retype(const char *name, const QString &typed)
+    {
+        QLineEdit *e = edit(name);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, typed);
+    }
+    void clickShape(int shape) { find<QRadioButton>(("RadioButton" + std::to_string(shape)).c_str())->click(); }
+    // Chooses a list item as a user does: the list's own signal for a chosen item.
+    void chooseLoadCase(int index)
+    {
+        auto *list = find<QComboBox>("ComboBox1");
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+    QImage picture(const char *image) const { return find<QLabel>(image)->pixmap().toImage(); }
+    QImage listPicture(int index) const { return form->ImageList1().GetBitmap(index).toImage(); }
+
+    ScopedDecimalSeparator point{'.'};
+    BoxRecorder boxes;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace kurvex::test

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The project's commands. Each installs what is missing, configures and builds first.
+#   run         start Kurvex
+#   test        build and run every test with ctest
+#   sanitize    the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
+#   fuzz        build the libFuzzer targets with clang and run each for FUZZ_SECONDS (30)
+#   bench       build and run the benchmarks
+#   screenshot  render the window under Xvfb to docs/kurvex.png
+#   deb         build the Debian package with cpack
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+
+bash tools/deps.sh
+
+configure() { # build-dir cmake-args...
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
+cmd=${1:-}
+case "$cmd" in
+  run)
+    configure build
+    cmake --build build -j "$jobs" --target kurvex
+    exec ./build/app/kurvex
+    ;;
+  test)
+    configure build
+    cmake --build build -j "$jobs"
+    ctest --test-dir build -j "$jobs" --output-on-failure
+    ;;
+  sanitize)
+    configure build-asan -DKURVEX_SANITIZE=ON -DKURVEX_BENCH=OFF
+    cmake --build build-asan -j "$jobs"
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      KURVEX_SESSION_ACTIONS=${KURVEX_SESSION_ACTIONS:-3000} \
+      ctest --test-dir build-asan -j "$jobs" --output-on-failure
+    ;;
+  fuzz)
+    configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKURVEX_FUZZ=ON -DKURVEX_UI=OFF \
+      -DKURVEX_BENCH=OFF -DBUILD_TESTING=OFF
+    cmake --build build-fuzz -j "$jobs"
+    for target in build-fuzz/fuzz/fuzz_*; do
+      [ -x "$target" ] || continue
+      name=$(basename "$target")
+      corpus=$(mktemp -d)
+      cp -r "fuzz/corpus/$name/." "$corpus/"
+      echo "== $name for ${FUZZ_SECONDS:-30} s"
+      "$target" -max_total_time="${FUZZ_SECONDS:-30}" -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
+      rm -rf "$corpus"
+    done
+    ;;
+  bench)
+    configure build -DCMAKE_BUILD_TYPE=Release
+    cmake --build build -j "$jobs"
+    for b in build/bench/kurvex_bench*; do [ -x "$b" ] && "$b"; done
+    ;;
+  screenshot)
+    configure build
+    cmake --build build -j "$jobs" --target kurvex
+    mkdir -p docs
+    cmake --build build -j "$jobs" --target kurvex_screenshot
+    xvfb-run -a -s "-screen 0 1024x600x24" ./build/app/kurvex_screenshot docs/kurvex.png 5 1
+    ;;
+  deb)
+    configure build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKURVEX_BENCH=OFF \
+      -DCMAKE_INSTALL_PREFIX=/usr
+    cmake --build build-release -j "$jobs"
+    (cd build-release && cpack -G DEB)
+    ;;
+  *)
+    sed -n '2,11p' "$0"
+    exit 2
+    ;;
+esac

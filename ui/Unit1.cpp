@@ -1,0 +1,485 @@
+#include "ui/Unit1.h"
+
+#include "ui_Unit1.h"
+
+#include "platform/Extended.h"
+#include "platform/Guard.h"
+#include "platform/MessageBox.h"
+#include "platform/NumberText.h"
+#include "platform/Power.h"
+#include "platform/QtPlatform.h"
+#include "ui/Colors.h"
+#include "ui/ImageList.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QLayout>
+#include <array>
+
+namespace kurvex {
+
+namespace {
+
+using Handler = void (TForm1::*)(QObject *);
+using Form = Ui::TForm1;
+
+// The fourteen inputs, in the order a shape sets their state.
+struct InputRow {
+    QLineEdit *Form::*edit;
+    Handler handler;
+};
+constexpr std::array<InputRow, 14> kInputs{{
+    {&Form::EditHoehe1, &TForm1::EditHoehe1Change},
+    {&Form::EditHoehe2, &TForm1::EditHoehe2Change},
+    {&Form::EditBreite1, &TForm1::EditBreite1Change},
+    {&Form::EditBreite2, &TForm1::EditBreite2Change},
+    {&Form::EditStaerke1, &TForm1::EditStaerke1Change},
+    {&Form::EditStaerke2, &TForm1::EditStaerke2Change},
+    {&Form::EditDurchmesser1, &TForm1::EditDurchmesser1Change},
+    {&Form::EditDurchmesser2, &TForm1::EditDurchmesser2Change},
+    {&Form::EditStreckenlast, &TForm1::EditStreckenlastChange},
+    {&Form::EditPunktlast, &TForm1::EditPunktlastChange},
+    {&Form::EditDichte, &TForm1::EditDichteChange},
+    {&Form::EditEmodul, &TForm1::EditEmodulChange},
+    {&Form::EditLaenge, &TForm1::EditLaengeChange},
+    {&Form::EditPraezision, &TForm1::EditPraezisionChange},
+}};
+constexpr std::size_t kDimensionInputs = 8; // the first eight rows: H h B b s t D d
+
+// The twelve shapes: which of the eight dimension inputs each uses, and its four
+// section operations in the order area, mass, I, W.
+using Section = double (profil::*)();
+struct ShapeRow {
+    QRadioButton *Form::*button;
+    Handler handler;
+    std::array<bool, kDimensionInputs> uses; // H h B b s t D d
+    std::array<Section, 4> operations;
+};
+#define KURVEX_SECTION(suffix)                                                                               \
+    {                                                                                                        \
+        &profil::flaeche##suffix, &profil::masse##suffix, &profil::traegheitsmoment##suffix,                 \
+            &profil::widerstandsmoment##suffix                                                               \
+    }
+constexpr bool X = true, o = false;
+constexpr std::array<ShapeRow, 12> kShapes{{
+    {&Form::RadioButton1, &TForm1::RadioButton1Click, {o, o, o, o, o, o, X, o}, KURVEX_SECTION(Vollstab)},
+    {&Form::RadioButton2, &TForm1::RadioButton2Click, {o, o, o, o, o, o, X, X}, KURVEX_SECTION(Rohr)},
+    {&Form::RadioButton3, &TForm1::RadioButton3Click, {X, o, X, o, o, o, o, o}, KURVEX_SECTION(Flachprofil)},
+    {&Form::RadioButton4, &TForm1::RadioButton4Click, {X, X, X, X, o, o, o, o}, KURVEX_SECTION(Rechteckrohr)},
+    {&Form::RadioButton5, &TForm1::RadioButton5Click, {X, o, X, o, X, X, o, o}, KURVEX_SECTION(IProfil)},
+    {&Form::RadioButton6, &TForm1::RadioButton6Click, {X, o, X, o, X, X, o, o}, KURVEX_SECTION(HProfil)},
+    {&Form::RadioButton7, &TForm1::RadioButton7Click, {X, X, X, o, X, o, o, o}, KURVEX_SECTION(UProfil)},
+    {&Form::RadioButton8, &TForm1::RadioButton8Click, {X, X, X, o, X, o, o, o}, KURVEX_SECTION(UProfilKopf)},
+    {&Form::RadioButton9, &TForm1::RadioButton9Click, {X, X, X, o, X, o, o, o}, KURVEX_SECTION(UProfilSeitlich)},
+    {&Form::RadioButton10, &TForm1::RadioButton10Click, {X, o, X, o, X, o, o, o}, KURVEX_SECTION(Winkel)},
+    {&Form::RadioButton11, &TForm1::RadioButton11Click, {X, o, X, o, X, X, o, o}, KURVEX_SECTION(TProfil)},
+    {&Form::RadioButton12, &TForm1::RadioButton12Click, {X, o, X, o, X, X, o, o}, KURVEX_SECTION(TProfilKopf)},
+}};
+#undef KURVEX_SECTION
+
+// The four load cases by list index: which load input each reads, and its operation.
+struct LoadCaseRow {
+    bool streckenlast;
+    bool punktlast;
+    void (profil::*operation)();
+};
+constexpr std::array<LoadCaseRow, 4> kLoadCases{{
+    {false, true, &profil::lastfall1},
+    {true, false, &profil::lastfall2},
+    {false, true, &profil::lastfall3},
+    {true, false, &profil::lastfall4},
+}};
+constexpr int kFirstLoadCasePicture = 13;
+
+// The captions of both languages, in the order they are written.
+struct CaptionRow {
+    const char *control;
+    const char *deutsch;
+    const char *english;
+};
+constexpr std::array<CaptionRow, 29> kCaptions{{
+    {"RadioButton1", "Vollstab", "Rod"},
+    {"RadioButton2", "Rohr", "Tube"},
+    {"RadioButton3", "Flachprofil", "Flat Profile"},
+    {"RadioButton4", "Rechteckrohr", "rect. Tube"},
+    {"RadioButton5", "I-Profil", "I-Profile"},
+    {"RadioButton6", "H-Profil", "H-Profile"},
+    {"RadioButton7", "U-Profil", "U-Profile"},
+    {"RadioButton8", "U-Profil kopf", "U-Profile head"},
+    {"RadioButton9", "U-Profil seitlich", "U-Profile side"},
+    {"RadioButton10", "Winkel", "Angle"},
+    {"RadioButton11", "T-Profil", "T-Profile"},
+    {"RadioButton12", "T-Profil kopf", "T-Profile head"},
+    {"Label9", "Streckenlast q (N/m)", "Dist.Load q (N/m)"},
+    {"Label10", "Punktlast F (N)", "Uni.Load F (N)"},
+    {"Label11", "Dichte (g/cm³)", "Density (g/cm³)"},
+    {"Label12", "Emodul (MPa)", "E-Modulus (MPa)"},
+    {"Label13", "Länge (mm)", "Length (mm)"},
+    {"Label14", "Präzision", "Precision"},
+    {"GroupBox1", "Profil", "Profiles"},
+    {"GroupBox2", "Profil Maße", "Dimensions"},
+    {"GroupBox3", "Ergebnis", "Results"},
+    {"GroupBox4", "Bedingungen", "Conditions"},
+    {"Label15", "Durchbiegung (mm)", "Bending (mm)"},
+    {"Label17", "Biegemoment (Nm)", "Flex.Moment (Nm)"},
+    {"Label19", "Spannung (MPa)", "Tension (MPa)"},
+    {"Label21", "Dehnung (%)", "Elongation (%)"},
+    {"Label20", "Masse (kg)", "Mass (kg)"},
+    {"Label22", "Fläche (mm²)", "Area (mm²)"},
+    {"ComboBox1", "Lastfälle", "Loading Cases"},
+}};
+
+// The values written into the inputs at start, in their order.
+struct DefaultRow {
+    std::size_t input; // index into kInputs
+    double profil::*source;
+};
+constexpr std::array<DefaultRow, 13> kDefaults{{
+    {0, &profil::hoehe1},
+    {1, &profil::hoehe2},
+    {2, &profil::breite1},
+    {3, &profil::breite2},
+    {4, &profil::staerke1},
+    {5, &profil::staerke2},
+    {6, &profil::durchmesser1},
+    {7, &profil::durchmesser2},
+    {12, &profil::laenge},
+    {8, &profil::streckenlast},
+    {9, &profil::punktlast},
+    {10, &profil::dichte},
+    {11, &profil::emodul},
+}};
+constexpr std::size_t kPraezisionInput = 13;
+constexpr double kStartPraezision = 4; // written as text, independent of the record
+
+constexpr LANGID kGerman = 0x0407;
+constexpr LANGID kGermanAlt = 0x1C07;
+
+// A text is taken only if it compares greater than "0" byte by byte.
+bool textTaken(const QByteArray &text)
+{
+    if (text.isEmpty())
+        return false;
+    const auto first = static_cast<unsigned char>(text.front());
+    return first > '0' || (first == '0' && text.size() > 1);
+}
+
+void registerTahoma()
+{
+    static const bool registered = [] {
+        const QString path = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+        return QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0;
+    }();
+    (void)registered;
+}
+
+void setTextColor(QLineEdit *edit, const QColor &color)
+{
+    QPalette pal = edit->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Text, color);
+    edit->setPalette(pal);
+}
+
+} // namespace
+
+void setEditColor(QLineEdit *edit, const QColor &color)
+{
+    if (editColor(edit) == color)
+        return;
+    edit->setProperty("Color", color);
+    // A style sheet draws the flat frame, so the background must go through it as well.
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }").arg(color.name()));
+}
+
+QColor editColor(const QLineEdit *edit) { return edit->property("Color").value<QColor>(); }
+
+TForm1::TForm1(QWidget *parent) : TForm1(GetUserDefaultLangID(), parent) {}
+
+TForm1::TForm1(LANGID userLanguage, QWidget *parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), userLanguage_(userLanguage)
+{
+    registerTahoma();
+    ui->setupUi(this);
+    imageList_ = std::make_unique<TImageList>();
+    applyLook();
+    connectHandlers();
+    guarded([this] { FormCreate(this); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::applyLook()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    font.setStyleHint(QFont::SansSerif);
+    setFont(font);
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon")));
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colors::clBtnFace);
+    pal.setColor(QPalette::WindowText, colors::clWindowText);
+    pal.setColor(QPalette::Disabled, QPalette::Text, colors::clGrayText);
+    setPalette(pal);
+
+    // The thin flat frame of the edits; their background stays with the palette.
+    ui->ClientArea->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid %1; padding: 0px 1px; }").arg(colors::editFrame.name()));
+
+    for (const InputRow &row : kInputs) {
+        QLineEdit *edit = ui.get()->*row.edit;
+        setEditColor(edit, edit->isEnabled() ? colors::clWindow : colors::clInactiveBorder);
+    }
+    const std::array<std::pair<QLineEdit *, QColor>, 8> results{{
+        {ui->EditDurchbiegung, colors::clBlack},
+        {ui->EditBiegemoment, colors::clWindowText},
+        {ui->EditSpannung, colors::clWindowText},
+        {ui->EditDehnung, colors::clWindowText},
+        {ui->EditWiderstandsmoment, colors::clRed},
+        {ui->EditTraegheitsmoment, colors::clRed},
+        {ui->EditMasse, colors::clRed},
+        {ui->EditFlaeche, colors::clRed},
+    }};
+    for (const auto &[edit, textColor] : results) {
+        setEditColor(edit, colors::clInactiveBorder);
+        setTextColor(edit, textColor);
+    }
+
+    // The shape picture is decoration: it takes no mouse input but must not look disabled.
+    ui->Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui->Image2->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    // Labels fit their captions in any font; they are sized again after every caption write.
+    for (QLabel *label : ui->ClientArea->findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            label->adjustSize();
+
+    ui->ComboBox1->setCurrentIndex(-1);
+    ui->ComboBox1->setEditText(QStringLiteral("Loading Cases"));
+
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    ui->ClientArea->setFixedSize(754, 320);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(0, 0);
+}
+
+void TForm1::connectHandlers()
+{
+    for (const InputRow &row : kInputs) {
+        QLineEdit *edit = ui.get()->*row.edit;
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit, handler = row.handler] { guarded([&] { (this->*handler)(edit); }); });
+    }
+    for (const ShapeRow &row : kShapes) {
+        QRadioButton *button = ui.get()->*row.button;
+        connect(button, &QRadioButton::toggled, this, [this, button, handler = row.handler](bool checked) {
+            if (checked)
+                guarded([&] { (this->*handler)(button); });
+        });
+    }
+    // The user choosing an item or typing into the list; never the program's own writes.
+    const auto comboChanged = [this] { guarded([this] { ComboBox1Change(ui->ComboBox1); }); };
+    connect(ui->ComboBox1, &QComboBox::activated, this, comboChanged);
+    connect(ui->ComboBox1->lineEdit(), &QLineEdit::textEdited, this, comboChanged);
+    connect(ui->German1, &QAction::triggered, this, [this] { guarded([this] { German1Click(ui->German1); }); });
+    connect(ui->English1, &QAction::triggered, this, [this] { guarded([this] { English1Click(ui->English1); }); });
+}
+
+// ---- start-up ----
+
+void TForm1::FormCreate(QObject *)
+{
+    if (userLanguage_ == kGerman || userLanguage_ == kGermanAlt) {
+        SpracheDeutsch();
+        showBox({"Warnung", "Die Berechnungen stellen lediglich einen ungefähren Wert da!"});
+    } else {
+        SpracheEnglisch();
+        showBox({"Warning", "The Calculations are round about Values!"});
+    }
+    bildZeigen(ui->Image1, 0);
+
+    const char separator = userDecimalSeparator();
+    const auto write = [&](std::size_t input, double value) {
+        (ui.get()->*kInputs[input].edit)->setText(QString::fromStdString(FloatToStr(value, separator)));
+        rethrowPending(); // a failing change handler stops start-up here too
+    };
+    for (const DefaultRow &row : kDefaults)
+        write(row.input, Profil1.*row.source);
+    write(kPraezisionInput, kStartPraezision);
+}
+
+// ---- inputs ----
+
+void TForm1::eingabeUebernehmen(QLineEdit *edit, double &member)
+{
+    const QByteArray text = edit->text().toUtf8();
+    if (!textTaken(text))
+        return;
+    member = StrToFloat(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                        userDecimalSeparator());
+    AllesBerechnen();
+}
+
+void TForm1::EditHoehe1Change(QObject *) { eingabeUebernehmen(ui->EditHoehe1, Profil1.hoehe1); }
+void TForm1::EditHoehe2Change(QObject *) { eingabeUebernehmen(ui->EditHoehe2, Profil1.hoehe2); }
+void TForm1::EditBreite1Change(QObject *) { eingabeUebernehmen(ui->EditBreite1, Profil1.breite1); }
+void TForm1::EditBreite2Change(QObject *) { eingabeUebernehmen(ui->EditBreite2, Profil1.breite2); }
+void TForm1::EditStaerke1Change(QObject *) { eingabeUebernehmen(ui->EditStaerke1, Profil1.staerke1); }
+void TForm1::EditStaerke2Change(QObject *) { eingabeUebernehmen(ui->EditStaerke2, Profil1.staerke2); }
+void TForm1::EditDurchmesser1Change(QObject *) { eingabeUebernehmen(ui->EditDurchmesser1, Profil1.durchmesser1); }
+void TForm1::EditDurchmesser2Change(QObject *) { eingabeUebernehmen(ui->EditDurchmesser2, Profil1.durchmesser2); }
+void TForm1::EditStreckenlastChange(QObject *) { eingabeUebernehmen(ui->EditStreckenlast, Profil1.streckenlast); }
+void TForm1::EditPunktlastChange(QObject *) { eingabeUebernehmen(ui->EditPunktlast, Profil1.punktlast); }
+void TForm1::EditDichteChange(QObject *) { eingabeUebernehmen(ui->EditDichte, Profil1.dichte); }
+void TForm1::EditEmodulChange(QObject *) { eingabeUebernehmen(ui->EditEmodul, Profil1.emodul); }
+void TForm1::EditLaengeChange(QObject *) { eingabeUebernehmen(ui->EditLaenge, Profil1.laenge); }
+
+void TForm1::EditPraezisionChange(QObject *)
+{
+    const QByteArray text = ui->EditPraezision->text().toUtf8();
+    if (!textTaken(text))
+        return;
+    const double places = StrToFloat(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                                     userDecimalSeparator());
+    Profil1.praezision = truncToInt32(places);
+    AllesBerechnen();
+}
+
+// ---- shapes ----
+
+void TForm1::profilGewaehlt(int shape)
+{
+    const ShapeRow &row = kShapes.at(static_cast<std::size_t>(shape - 1));
+    ui->ComboBox1->setEnabled(true);
+    bildZeigen(ui->Image1, shape);
+    for (std::size_t i = 0; i < kInputs.size(); ++i) {
+        const bool used = i < kDimensionInputs ? row.uses[i] : true;
+        QLineEdit *edit = ui.get()->*kInputs[i].edit;
+        edit->setEnabled(used);
+        setEditColor(edit, used ? colors::clWindow : colors::clInactiveBorder);
+    }
+    AllesBerechnen();
+}
+
+void TForm1::RadioButton1Click(QObject *) { profilGewaehlt(1); }
+void TForm1::RadioButton2Click(QObject *) { profilGewaehlt(2); }
+void TForm1::RadioButton3Click(QObject *) { profilGewaehlt(3); }
+void TForm1::RadioButton4Click(QObject *) { profilGewaehlt(4); }
+void TForm1::RadioButton5Click(QObject *) { profilGewaehlt(5); }
+void TForm1::RadioButton6Click(QObject *) { profilGewaehlt(6); }
+void TForm1::RadioButton7Click(QObject *) { profilGewaehlt(7); }
+void TForm1::RadioButton8Click(QObject *) { profilGewaehlt(8); }
+void TForm1::RadioButton9Click(QObject *) { profilGewaehlt(9); }
+void TForm1::RadioButton10Click(QObject *) { profilGewaehlt(10); }
+void TForm1::RadioButton11Click(QObject *) { profilGewaehlt(11); }
+void TForm1::RadioButton12Click(QObject *) { profilGewaehlt(12); }
+
+// ---- recalculation and display ----
+
+void TForm1::AllesBerechnen()
+{
+    ProfilBerechnen();
+    LastfallBerechnen();
+}
+
+void TForm1::ProfilBerechnen()
+{
+    for (const ShapeRow &row : kShapes) {
+        if (!(ui.get()->*row.button)->isChecked())
+            continue;
+        const std::array<QLineEdit *, 4> fields{ui->EditFlaeche, ui->EditMasse, ui->EditTraegheitsmoment,
+                                                ui->EditWiderstandsmoment};
+        // Each value is shown before the next is computed, so a fault leaves the later fields as they were.
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            ergebnisSchreiben(fields[i], (Profil1.*row.operations[i])());
+        return;
+    }
+}
+
+void TForm1::LastfallBerechnen()
+{
+    const int index = ui->ComboBox1->currentIndex();
+    if (index < 0 || index >= static_cast<int>(kLoadCases.size()))
+        return;
+    const LoadCaseRow &row = kLoadCases[static_cast<std::size_t>(index)];
+    bildZeigen(ui->Image2, kFirstLoadCasePicture + index);
+    ui->EditStreckenlast->setEnabled(row.streckenlast);
+    setEditColor(ui->EditStreckenlast, row.streckenlast ? colors::clWindow : colors::clInactiveBorder);
+    ui->EditPunktlast->setEnabled(row.punktlast);
+    setEditColor(ui->EditPunktlast, row.punktlast ? colors::clWindow : colors::clInactiveBorder);
+    (Profil1.*row.operation)();
+    ErgebnisAnzeigen();
+}
+
+void TForm1::ErgebnisAnzeigen()
+{
+    ergebnisSchreiben(ui->EditDurchbiegung, Profil1.durchbiegung);
+    ergebnisSchreiben(ui->EditBiegemoment, Profil1.biegemoment);
+    ergebnisSchreiben(ui->EditSpannung, Profil1.spannung);
+    ergebnisSchreiben(ui->EditDehnung, Profil1.dehnung);
+}
+
+void TForm1::ergebnisSchreiben(QLineEdit *field, double value)
+{
+    field->setText(QString::fromStdString(FloatToStr(Runden(value, Profil1.praezision), userDecimalSeparator())));
+}
+
+double TForm1::Runden(double x, std::int32_t n)
+{
+    const double p = Power10(n);
+    const double t = toDouble(Ext(p) * x + 0.5);
+    const Ext r = floor(Ext(t));
+    // Multiplied by the inverse power, not divided by p.
+    return toDouble(r * Power10(-n));
+}
+
+void TForm1::bildZeigen(QLabel *image, int index)
+{
+    image->clear();
+    image->setPixmap(imageList_->GetBitmap(index));
+}
+
+// ---- load-case list ----
+
+void TForm1::ComboBox1Change(QObject *)
+{
+    if (!ui->Bevel2->isVisible())
+        ui->Bevel2->setVisible(true);
+    LastfallBerechnen();
+}
+
+// ---- languages ----
+
+void TForm1::SpracheDeutsch()
+{
+    for (const CaptionRow &row : kCaptions)
+        setCaption(row.control, QString::fromUtf8(row.deutsch));
+}
+
+void TForm1::SpracheEnglisch()
+{
+    for (const CaptionRow &row : kCaptions)
+        setCaption(row.control, QString::fromUtf8(row.english));
+}
+
+void TForm1::setCaption(const char *control, const QString &text)
+{
+    QObject *target = findChild<QObject *>(QString::fromLatin1(control));
+    if (auto *button = qobject_cast<QAbstractButton *>(target)) {
+        button->setText(text);
+    } else if (auto *label = qobject_cast<QLabel *>(target)) {
+        label->setText(text);
+        label->adjustSize();
+    } else if (auto *group = qobject_cast<QGroupBox *>(target)) {
+        group->setTitle(text);
+    } else if (auto *list = qobject_cast<QComboBox *>(target)) {
+        list->setEditText(text);
+    }
+}
+
+void TForm1::German1Click(QObject *) { SpracheDeutsch(); }
+void TForm1::English1Click(QObject *) { SpracheEnglisch(); }
+
+} // namespace kurvex
