@@ -16,7 +16,21 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
+
+QT_BEGIN_NAMESPACE
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace kurvex {
+inline void PrintTo(const BoxRequest &b, std::ostream *os)
+{
+    *os << "{title \"" << b.title << "\", text \"" << b.text << "\", icon " << static_cast<int>(b.icon)
+        << ", owner " << static_cast<int>(b.owner) << "}";
+}
+} // namespace kurvex
 
 namespace kurvex::test {
 
