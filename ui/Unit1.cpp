@@ -152,6 +152,8 @@ constexpr std::array<DefaultRow, 13> kDefaults{{
 constexpr std::size_t kPraezisionInput = 13;
 constexpr double kStartPraezision = 4; // written as text, independent of the record
 
+constexpr int kLabelHeight = 13; // the designed line height, whatever the font's own
+
 constexpr LANGID kGerman = 0x0407;
 constexpr LANGID kGermanAlt = 0x1C07;
 
@@ -224,8 +226,10 @@ void TForm1::applyLook()
     setPalette(pal);
 
     // The thin flat frame of the edits; their background stays with the palette.
-    ui->ClientArea->setStyleSheet(
-        QStringLiteral("QLineEdit { border: 1px solid %1; padding: 0px 1px; }").arg(colors::editFrame.name()));
+    // The radio buttons are only 89 wide; a tight indicator gap keeps the longest caption whole.
+    ui->ClientArea->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; padding: 0px 1px; }"
+                                                 "QRadioButton { spacing: 3px; }")
+                                      .arg(colors::editFrame.name()));
 
     for (const InputRow &row : kInputs) {
         QLineEdit *edit = ui.get()->*row.edit;
@@ -251,9 +255,12 @@ void TForm1::applyLook()
     ui->Image2->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // Labels fit their captions in any font; they are sized again after every caption write.
-    for (QLabel *label : ui->ClientArea->findChildren<QLabel *>())
-        if (!label->text().isEmpty())
-            label->adjustSize();
+    for (QLabel *label : ui->ClientArea->findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            continue; // the two pictures
+        label->setMinimumHeight(kLabelHeight);
+        label->adjustSize();
+    }
 
     ui->ComboBox1->setCurrentIndex(-1);
     ui->ComboBox1->setEditText(QStringLiteral("Loading Cases"));
