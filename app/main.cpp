@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Kurvex"));
         QApplication::setApplicationVersion(QStringLiteral(KURVEX_VERSION));
-        QGuiApplication::setDesktopFileName(QStringLiteral("kurvex"));
+        QGuiApplication::setDesktopFileName(QStringLiteral("invalid.kurvex.kurvex"));
         kurvex::installQtMessageBoxes();
 
         std::unique_ptr<kurvex::TForm1> Form1;
