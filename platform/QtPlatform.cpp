@@ -27,7 +27,8 @@ void installQtMessageBoxes()
         QMessageBox box(r.icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                         QString::fromStdString(r.title), QString::fromStdString(r.text), QMessageBox::Ok,
                         owner);
-        box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+        // No window of the program takes input while a box is open.
+        box.setWindowModality(Qt::ApplicationModal);
         box.exec();
     });
 }
