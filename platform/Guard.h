@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kurvex {
 
@@ -28,16 +29,24 @@ std::exception_ptr &pendingException();
 template <class F>
 void guarded(F &&handler) noexcept
 {
-    ++detail::guardDepth();
+    const bool outermost = ++detail::guardDepth() == 1;
+    std::exception_ptr failure;
     try {
         handler();
     } catch (...) {
-        if (detail::guardDepth() > 1)
-            detail::pendingException() = std::current_exception();
-        else
-            showException(std::current_exception());
+        failure = std::current_exception();
     }
     --detail::guardDepth();
+    if (!outermost) {
+        if (failure)
+            detail::pendingException() = failure;
+        return;
+    }
+    // A nested failure that no writer rethrew still belongs to this event, and must not
+    // surface in a later one.
+    std::exception_ptr pending = std::exchange(detail::pendingException(), nullptr);
+    if (failure || pending)
+        showException(failure ? failure : pending);
 }
 
 // Rethrows what a nested handler recorded, if anything.
