@@ -4,7 +4,7 @@
 #   test        build and run every test with ctest
 #   sanitize    the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   fuzz        build the libFuzzer targets with clang and run each for FUZZ_SECONDS (30)
-#   bench       build and run the benchmarks
+#   bench       the calculation benchmark, then keystroke, start-up and memory figures
 #   screenshot  render the window under Xvfb to docs/kurvex.png
 #   deb         build the Debian package with cpack
 set -euo pipefail
@@ -53,9 +53,10 @@ case "$cmd" in
     done
     ;;
   bench)
-    configure build -DCMAKE_BUILD_TYPE=Release
-    cmake --build build -j "$jobs"
-    for b in build/bench/kurvex_bench*; do [ -x "$b" ] && "$b"; done
+    configure build-perf -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    cmake --build build-perf -j "$jobs" --target kurvex_bench_calc
+    build-perf/bench/kurvex_bench_calc --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+    bash bench/measure.sh build-perf
     ;;
   screenshot)
     configure build

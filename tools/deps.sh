@@ -11,7 +11,7 @@ packages=(
   xvfb xauth
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file
-  locales
+  locales hyperfine time
 )
 
 SUDO=""
