@@ -46,6 +46,19 @@ const std::array<Caption, 29> kCaptions{{
     {"ComboBox1", "Lastfälle", "Loading Cases"},
 }};
 
+bool sameRecord(const profil &a, const profil &b)
+{
+    for (double profil::*m : {&profil::emodul, &profil::traegheitsmoment, &profil::widerstandsmoment,
+                              &profil::masse, &profil::breite1, &profil::breite2, &profil::hoehe1,
+                              &profil::hoehe2, &profil::staerke1, &profil::staerke2, &profil::laenge,
+                              &profil::dichte, &profil::punktlast, &profil::streckenlast,
+                              &profil::durchmesser1, &profil::durchmesser2, &profil::flaeche,
+                              &profil::durchbiegung, &profil::biegemoment, &profil::spannung, &profil::dehnung})
+        if (a.*m != b.*m)
+            return false;
+    return a.praezision == b.praezision;
+}
+
 class Language : public WindowTest {
 protected:
     QString shown(const char *control) const
@@ -128,16 +141,7 @@ TEST_F(Language, StartStateIsTheDefaultsWithNothingComputed)
     EXPECT_TRUE(picture("Image2").isNull());
     EXPECT_TRUE(find<QWidget>("Bevel2")->isHidden());
 
-    const profil fresh;
-    const profil &p = form->Profil1;
-    for (double profil::*m : {&profil::emodul, &profil::traegheitsmoment, &profil::widerstandsmoment,
-                              &profil::masse, &profil::breite1, &profil::breite2, &profil::hoehe1,
-                              &profil::hoehe2, &profil::staerke1, &profil::staerke2, &profil::laenge,
-                              &profil::dichte, &profil::punktlast, &profil::streckenlast,
-                              &profil::durchmesser1, &profil::durchmesser2, &profil::flaeche,
-                              &profil::durchbiegung, &profil::biegemoment, &profil::spannung, &profil::dehnung})
-        EXPECT_EQ(p.*m, fresh.*m);
-    EXPECT_EQ(p.praezision, 4);
+    EXPECT_TRUE(sameRecord(form->Profil1, profil{})); // start-up stores exactly the defaults
 }
 
 TEST_F(Language, DefaultsCarryNoSeparatorWhateverTheSymbol)
@@ -147,19 +151,6 @@ TEST_F(Language, DefaultsCarryNoSeparatorWhateverTheSymbol)
     EXPECT_EQ(text("EditEmodul"), "25000");
     EXPECT_EQ(text("EditDichte"), "2");
     EXPECT_TRUE(boxes.boxes.empty());
-}
-
-bool sameRecord(const profil &a, const profil &b)
-{
-    for (double profil::*m : {&profil::emodul, &profil::traegheitsmoment, &profil::widerstandsmoment,
-                              &profil::masse, &profil::breite1, &profil::breite2, &profil::hoehe1,
-                              &profil::hoehe2, &profil::staerke1, &profil::staerke2, &profil::laenge,
-                              &profil::dichte, &profil::punktlast, &profil::streckenlast,
-                              &profil::durchmesser1, &profil::durchmesser2, &profil::flaeche,
-                              &profil::durchbiegung, &profil::biegemoment, &profil::spannung, &profil::dehnung})
-        if (a.*m != b.*m)
-            return false;
-    return a.praezision == b.praezision;
 }
 
 // Everything the user sees except the 29 captions.
