@@ -225,7 +225,7 @@ void TForm1::applyLook()
     pal.setColor(QPalette::Disabled, QPalette::Text, colors::clGrayText);
     setPalette(pal);
 
-    // The thin flat frame of the edits; their background stays with the palette.
+    // The thin flat frame of the edits; each edit adds its own background (setEditColor).
     // The radio buttons are only 89 wide; a tight indicator gap keeps the longest caption whole.
     ui->ClientArea->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; padding: 0px 1px; }"
                                                  "QRadioButton { spacing: 3px; }")
