@@ -82,55 +82,38 @@ private:
     std::array<std::optional<std::string>, kVars.size()> saved_;
 };
 
-TEST_F(LanguageEnvironment, NothingSetMeansUSEnglish)
+// The variables as set for one case (nullptr: unset) and the identifier they must give.
+struct EnvCase {
+    const char *name;
+    const char *lcAll, *lcMessages, *lang, *lcNumeric;
+    LANGID expected;
+};
+
+class UserLanguage : public LanguageEnvironment, public testing::WithParamInterface<EnvCase> {};
+
+TEST_P(UserLanguage, FollowsTheMessagesPrecedence)
 {
-    EXPECT_EQ(GetUserDefaultLangID(), 0x0409);
+    const EnvCase &c = GetParam();
+    const std::array<const char *, 4> values{c.lcAll, c.lcMessages, c.lang, c.lcNumeric};
+    for (std::size_t i = 0; i < kVars.size(); ++i)
+        if (values[i])
+            set(kVars[i], values[i]);
+    EXPECT_EQ(GetUserDefaultLangID(), c.expected);
 }
 
-TEST_F(LanguageEnvironment, LangAlone)
-{
-    set("LANG", "de_AT.UTF-8");
-    EXPECT_EQ(GetUserDefaultLangID(), 0x0C07);
-}
-
-TEST_F(LanguageEnvironment, MessagesCategoryOverridesLang)
-{
-    set("LANG", "en_GB.UTF-8");
-    set("LC_MESSAGES", "de_CH.UTF-8");
-    EXPECT_EQ(GetUserDefaultLangID(), 0x0807);
-}
-
-TEST_F(LanguageEnvironment, LcAllOverridesBoth)
-{
-    set("LANG", "en_GB.UTF-8");
-    set("LC_MESSAGES", "de_CH.UTF-8");
-    set("LC_ALL", "de_DE.UTF-8");
-    EXPECT_EQ(GetUserDefaultLangID(), 0x0407);
-}
-
-TEST_F(LanguageEnvironment, LcAllCOverridesAGermanLang)
-{
-    set("LANG", "de_DE.UTF-8");
-    set("LC_ALL", "C");
-    EXPECT_EQ(GetUserDefaultLangID(), 0x0409);
-}
-
-// An empty variable counts as unset, as for the C library.
-TEST_F(LanguageEnvironment, EmptyVariablesAreSkipped)
-{
-    set("LC_ALL", "");
-    set("LC_MESSAGES", "");
-    set("LANG", "de_LU.UTF-8");
-    EXPECT_EQ(GetUserDefaultLangID(), 0x1007);
-}
-
-// Other categories do not choose the language of messages.
-TEST_F(LanguageEnvironment, OtherCategoriesAreIgnored)
-{
-    set("LC_NUMERIC", "de_DE.UTF-8");
-    set("LANG", "en_GB.UTF-8");
-    EXPECT_EQ(GetUserDefaultLangID(), 0x0809);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Precedence, UserLanguage,
+    testing::Values(
+        EnvCase{"NothingSetMeansUSEnglish", nullptr, nullptr, nullptr, nullptr, 0x0409},
+        EnvCase{"LangAlone", nullptr, nullptr, "de_AT.UTF-8", nullptr, 0x0C07},
+        EnvCase{"MessagesOverridesLang", nullptr, "de_CH.UTF-8", "en_GB.UTF-8", nullptr, 0x0807},
+        EnvCase{"LcAllOverridesBoth", "de_DE.UTF-8", "de_CH.UTF-8", "en_GB.UTF-8", nullptr, 0x0407},
+        EnvCase{"LcAllCOverridesAGermanLang", "C", nullptr, "de_DE.UTF-8", nullptr, 0x0409},
+        // an empty variable counts as unset, as for the C library
+        EnvCase{"EmptyVariablesAreSkipped", "", "", "de_LU.UTF-8", nullptr, 0x1007},
+        // other categories do not choose the language of messages
+        EnvCase{"NumericIsIgnored", nullptr, nullptr, "en_GB.UTF-8", "de_DE.UTF-8", 0x0809}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kurvex
