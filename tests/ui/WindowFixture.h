@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -51,6 +52,20 @@ public:
 private:
     BoxPresenter previous_;
 };
+
+// The caption a control shows, whatever kind of control it is.
+inline QString caption(const QObject *o)
+{
+    if (auto *b = qobject_cast<const QAbstractButton *>(o))
+        return b->text();
+    if (auto *l = qobject_cast<const QLabel *>(o))
+        return l->text();
+    if (auto *g = qobject_cast<const QGroupBox *>(o))
+        return g->title();
+    if (auto *c = qobject_cast<const QComboBox *>(o))
+        return c->currentText();
+    return {};
+}
 
 inline BoxRequest errorBox(std::string text)
 {

@@ -63,17 +63,10 @@ class Language : public WindowTest {
 protected:
     QString shown(const char *control) const
     {
-        QObject *o = form->findChild<QObject *>(QString::fromLatin1(control));
-        if (auto *b = qobject_cast<QAbstractButton *>(o))
-            return b->text();
-        if (auto *l = qobject_cast<QLabel *>(o))
-            return l->text();
-        if (auto *g = qobject_cast<QGroupBox *>(o))
-            return g->title();
-        if (auto *c = qobject_cast<QComboBox *>(o))
-            return c->currentText();
-        ADD_FAILURE() << "no caption control " << control;
-        return {};
+        const QObject *o = form->findChild<QObject *>(QString::fromLatin1(control));
+        if (!o)
+            ADD_FAILURE() << "no caption control " << control;
+        return caption(o);
     }
     void expectCaptions(bool german) const
     {

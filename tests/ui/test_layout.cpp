@@ -170,20 +170,6 @@ const Placed kPlaced[] = {
     {"EditFlaeche", Kind::Edit, "GroupBox3", 336, 81, 95, 20, nullptr, nullptr},
 };
 
-// The caption a control shows, whatever kind of control it is.
-QString caption(QWidget *w)
-{
-    if (auto *b = qobject_cast<QAbstractButton *>(w))
-        return b->text();
-    if (auto *l = qobject_cast<QLabel *>(w))
-        return l->text();
-    if (auto *g = qobject_cast<QGroupBox *>(w))
-        return g->title();
-    if (auto *c = qobject_cast<QComboBox *>(w))
-        return c->currentText();
-    return {};
-}
-
 // A label never clips its caption: the text fits inside it, and it fits inside its parent.
 void expectLabelFits(QLabel *label)
 {
