@@ -2,11 +2,12 @@
 
 #include "ui_Unit1.h"
 
+#include "calc/Shapes.h"
 #include "platform/Extended.h"
 #include "platform/Guard.h"
+#include "platform/InputRules.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
-#include "platform/Power.h"
 #include "platform/QtPlatform.h"
 #include "ui/Colors.h"
 #include "ui/ImageList.h"
@@ -44,52 +45,27 @@ constexpr std::array<InputRow, 14> kInputs{{
     {&Form::EditLaenge, &TForm1::EditLaengeChange},
     {&Form::EditPraezision, &TForm1::EditPraezisionChange},
 }};
-constexpr std::size_t kDimensionInputs = 8; // the first eight rows: H h B b s t D d
+static_assert(kDimensionCount == 8); // the first eight rows: H h B b s t D d, as kDimensions
 
-// The twelve shapes: which of the eight dimension inputs each uses, and its four
-// section operations in the order area, mass, I, W.
-using Section = double (profil::*)();
-struct ShapeRow {
+// The twelve shape buttons in the order of kShapes.
+struct ShapeButton {
     QRadioButton *Form::*button;
     Handler handler;
-    std::array<bool, kDimensionInputs> uses; // H h B b s t D d
-    std::array<Section, 4> operations;
 };
-#define KURVEX_SECTION(suffix)                                                                               \
-    {                                                                                                        \
-        &profil::flaeche##suffix, &profil::masse##suffix, &profil::traegheitsmoment##suffix,                 \
-            &profil::widerstandsmoment##suffix                                                               \
-    }
-constexpr bool X = true, o = false;
-constexpr std::array<ShapeRow, 12> kShapes{{
-    {&Form::RadioButton1, &TForm1::RadioButton1Click, {o, o, o, o, o, o, X, o}, KURVEX_SECTION(Vollstab)},
-    {&Form::RadioButton2, &TForm1::RadioButton2Click, {o, o, o, o, o, o, X, X}, KURVEX_SECTION(Rohr)},
-    {&Form::RadioButton3, &TForm1::RadioButton3Click, {X, o, X, o, o, o, o, o}, KURVEX_SECTION(Flachprofil)},
-    {&Form::RadioButton4, &TForm1::RadioButton4Click, {X, X, X, X, o, o, o, o}, KURVEX_SECTION(Rechteckrohr)},
-    {&Form::RadioButton5, &TForm1::RadioButton5Click, {X, o, X, o, X, X, o, o}, KURVEX_SECTION(IProfil)},
-    {&Form::RadioButton6, &TForm1::RadioButton6Click, {X, o, X, o, X, X, o, o}, KURVEX_SECTION(HProfil)},
-    {&Form::RadioButton7, &TForm1::RadioButton7Click, {X, X, X, o, X, o, o, o}, KURVEX_SECTION(UProfil)},
-    {&Form::RadioButton8, &TForm1::RadioButton8Click, {X, X, X, o, X, o, o, o}, KURVEX_SECTION(UProfilKopf)},
-    {&Form::RadioButton9, &TForm1::RadioButton9Click, {X, X, X, o, X, o, o, o}, KURVEX_SECTION(UProfilSeitlich)},
-    {&Form::RadioButton10, &TForm1::RadioButton10Click, {X, o, X, o, X, o, o, o}, KURVEX_SECTION(Winkel)},
-    {&Form::RadioButton11, &TForm1::RadioButton11Click, {X, o, X, o, X, X, o, o}, KURVEX_SECTION(TProfil)},
-    {&Form::RadioButton12, &TForm1::RadioButton12Click, {X, o, X, o, X, X, o, o}, KURVEX_SECTION(TProfilKopf)},
+constexpr std::array<ShapeButton, kShapes.size()> kShapeButtons{{
+    {&Form::RadioButton1, &TForm1::RadioButton1Click},
+    {&Form::RadioButton2, &TForm1::RadioButton2Click},
+    {&Form::RadioButton3, &TForm1::RadioButton3Click},
+    {&Form::RadioButton4, &TForm1::RadioButton4Click},
+    {&Form::RadioButton5, &TForm1::RadioButton5Click},
+    {&Form::RadioButton6, &TForm1::RadioButton6Click},
+    {&Form::RadioButton7, &TForm1::RadioButton7Click},
+    {&Form::RadioButton8, &TForm1::RadioButton8Click},
+    {&Form::RadioButton9, &TForm1::RadioButton9Click},
+    {&Form::RadioButton10, &TForm1::RadioButton10Click},
+    {&Form::RadioButton11, &TForm1::RadioButton11Click},
+    {&Form::RadioButton12, &TForm1::RadioButton12Click},
 }};
-#undef KURVEX_SECTION
-
-// The four load cases by list index: which load input each reads, and its operation.
-struct LoadCaseRow {
-    bool streckenlast;
-    bool punktlast;
-    void (profil::*operation)();
-};
-constexpr std::array<LoadCaseRow, 4> kLoadCases{{
-    {false, true, &profil::lastfall1},
-    {true, false, &profil::lastfall2},
-    {false, true, &profil::lastfall3},
-    {true, false, &profil::lastfall4},
-}};
-constexpr int kFirstLoadCasePicture = 13;
 
 // The captions of both languages, in the order they are written.
 struct CaptionRow {
@@ -157,14 +133,7 @@ constexpr int kLabelHeight = 13; // the designed line height, whatever the font'
 constexpr LANGID kGerman = 0x0407;
 constexpr LANGID kGermanAlt = 0x1C07;
 
-// A text is taken only if it compares greater than "0" byte by byte.
-bool textTaken(const QByteArray &text)
-{
-    if (text.isEmpty())
-        return false;
-    const auto first = static_cast<unsigned char>(text.front());
-    return first > '0' || (first == '0' && text.size() > 1);
-}
+std::string_view view(const QByteArray &text) { return {text.constData(), static_cast<std::size_t>(text.size())}; }
 
 void registerTahoma()
 {
@@ -279,7 +248,7 @@ void TForm1::connectHandlers()
         connect(edit, &QLineEdit::textChanged, this,
                 [this, edit, handler = row.handler] { guarded([&] { (this->*handler)(edit); }); });
     }
-    for (const ShapeRow &row : kShapes) {
+    for (const ShapeButton &row : kShapeButtons) {
         QRadioButton *button = ui.get()->*row.button;
         connect(button, &QRadioButton::toggled, this, [this, button, handler = row.handler](bool checked) {
             if (checked)
@@ -322,9 +291,9 @@ void TForm1::FormCreate(QObject *)
 void TForm1::eingabeUebernehmen(QLineEdit *edit, double &member)
 {
     const QByteArray text = edit->text().toUtf8();
-    if (!textTaken(text))
+    if (!textTaken(view(text)))
         return;
-    member = StrToFloat(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+    member = StrToFloat(view(text),
                         userDecimalSeparator());
     AllesBerechnen();
 }
@@ -346,9 +315,9 @@ void TForm1::EditLaengeChange(QObject *) { eingabeUebernehmen(ui->EditLaenge, Pr
 void TForm1::EditPraezisionChange(QObject *)
 {
     const QByteArray text = ui->EditPraezision->text().toUtf8();
-    if (!textTaken(text))
+    if (!textTaken(view(text)))
         return;
-    const double places = StrToFloat(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+    const double places = StrToFloat(view(text),
                                      userDecimalSeparator());
     Profil1.praezision = truncToInt32(places);
     AllesBerechnen();
@@ -362,7 +331,7 @@ void TForm1::profilGewaehlt(int shape)
     ui->ComboBox1->setEnabled(true);
     bildZeigen(ui->Image1, shape);
     for (std::size_t i = 0; i < kInputs.size(); ++i) {
-        const bool used = i < kDimensionInputs ? row.uses[i] : true;
+        const bool used = i < kDimensionCount ? row.uses[i] : true;
         QLineEdit *edit = ui.get()->*kInputs[i].edit;
         edit->setEnabled(used);
         setEditColor(edit, used ? colors::clWindow : colors::clInactiveBorder);
@@ -393,14 +362,15 @@ void TForm1::AllesBerechnen()
 
 void TForm1::ProfilBerechnen()
 {
-    for (const ShapeRow &row : kShapes) {
-        if (!(ui.get()->*row.button)->isChecked())
+    for (std::size_t shape = 0; shape < kShapes.size(); ++shape) {
+        if (!(ui.get()->*kShapeButtons[shape].button)->isChecked())
             continue;
         const std::array<QLineEdit *, 4> fields{ui->EditFlaeche, ui->EditMasse, ui->EditTraegheitsmoment,
                                                 ui->EditWiderstandsmoment};
         // Each value is shown before the next is computed, so a fault leaves the later fields as they were.
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            ergebnisSchreiben(fields[i], (Profil1.*row.operations[i])());
+        computeSection(Profil1, kShapes[shape], [&](Quantity q, double value) {
+            ergebnisSchreiben(fields[static_cast<std::size_t>(q)], value);
+        });
         return;
     }
 }
@@ -411,11 +381,12 @@ void TForm1::LastfallBerechnen()
     if (index < 0 || index >= static_cast<int>(kLoadCases.size()))
         return;
     const LoadCaseRow &row = kLoadCases[static_cast<std::size_t>(index)];
-    bildZeigen(ui->Image2, kFirstLoadCasePicture + index);
-    ui->EditStreckenlast->setEnabled(row.streckenlast);
-    setEditColor(ui->EditStreckenlast, row.streckenlast ? colors::clWindow : colors::clInactiveBorder);
-    ui->EditPunktlast->setEnabled(row.punktlast);
-    setEditColor(ui->EditPunktlast, row.punktlast ? colors::clWindow : colors::clInactiveBorder);
+    bildZeigen(ui->Image2, row.picture);
+    const bool streckenlast = row.load == Load::Streckenlast;
+    ui->EditStreckenlast->setEnabled(streckenlast);
+    setEditColor(ui->EditStreckenlast, streckenlast ? colors::clWindow : colors::clInactiveBorder);
+    ui->EditPunktlast->setEnabled(!streckenlast);
+    setEditColor(ui->EditPunktlast, !streckenlast ? colors::clWindow : colors::clInactiveBorder);
     (Profil1.*row.operation)();
     ErgebnisAnzeigen();
 }
@@ -433,14 +404,7 @@ void TForm1::ergebnisSchreiben(QLineEdit *field, double value)
     field->setText(QString::fromStdString(FloatToStr(Runden(value, Profil1.praezision), userDecimalSeparator())));
 }
 
-double TForm1::Runden(double x, std::int32_t n)
-{
-    const double p = Power10(n);
-    const double t = toDouble(Ext(p) * x + 0.5);
-    const Ext r = floor(Ext(t));
-    // Multiplied by the inverse power, not divided by p.
-    return toDouble(r * Power10(-n));
-}
+double TForm1::Runden(double x, std::int32_t n) { return roundToPlaces(x, n); }
 
 void TForm1::bildZeigen(QLabel *image, int index)
 {

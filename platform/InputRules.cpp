@@ -1,0 +1,24 @@
+#include "platform/InputRules.h"
+
+#include "platform/Extended.h"
+#include "platform/Power.h"
+
+namespace kurvex {
+
+bool textTaken(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    const auto first = static_cast<unsigned char>(text.front());
+    return first > '0' || (first == '0' && text.size() > 1);
+}
+
+double roundToPlaces(double x, std::int32_t n)
+{
+    const double p = Power10(n);
+    const double t = toDouble(Ext(p) * x + 0.5);
+    const Ext r = floor(Ext(t));
+    return toDouble(r * Power10(-n));
+}
+
+} // namespace kurvex
