@@ -1,5 +1,5 @@
-// The window at the screen scales people use. CTest runs this file once per
-// QT_SCALE_FACTOR (tests/ui/CMakeLists.txt), and once on a Wayland compositor: the
+// The window at the screen scales people use. CTest runs this file once per screen dpi
+// and QT_SCALE_FACTOR (tests/ui/CMakeLists.txt), and once on a Wayland compositor: the
 // layout stays 754 x 320 logical pixels, the whole window grows by the scale, no
 // caption is cut and no two controls of a group run into each other.
 #include "WindowFixture.h"
@@ -14,11 +14,12 @@
 namespace kurvex::test {
 namespace {
 
-double askedScale()
+// The scale the run is set up for, in percent (tests/ui/CMakeLists.txt); 100 by default.
+double expectedScale()
 {
     bool ok = false;
-    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-    return ok ? factor : 1.0;
+    const int percent = qEnvironmentVariableIntValue("KURVEX_EXPECTED_SCALE", &ok);
+    return ok ? percent / 100.0 : 1.0;
 }
 
 std::string str(const QRect &r)
@@ -79,7 +80,7 @@ protected:
 
 TEST_F(ScaleWindow, OpensOnThePlatformAskedFor)
 {
-    const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0);
     if (!asked.isEmpty()) {
         EXPECT_EQ(QGuiApplication::platformName(), asked);
     }
@@ -89,7 +90,7 @@ TEST_F(ScaleWindow, OpensOnThePlatformAskedFor)
 
 TEST_F(ScaleWindow, LayoutStaysLogicalAndTheWholeWindowGrows)
 {
-    const double scale = askedScale();
+    const double scale = expectedScale();
     EXPECT_DOUBLE_EQ(form->devicePixelRatio(), scale);
     EXPECT_EQ(form->centralWidget()->size(), QSize(754, 320));
     EXPECT_EQ(find("EditDichte")->size(), QSize(95, 20));
