@@ -41,6 +41,8 @@ using DesktopFont = WindowTest;
 
 TEST_F(DesktopFont, EveryEditDrawsInTheLabelsFont)
 {
+    form->show(); // a style sheet's font reaches a control when it is polished for showing
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     clickShape(5); // the inputs of all but D and d enabled: both states among the inputs
     const QLabel *label = find<QLabel>("Label14");
     const QFontInfo labelFont(label->font());
@@ -139,10 +141,14 @@ void expectLoadCasePictureShows(QWidget *client, const QImage &picture)
         << "the load-case picture is covered";
 }
 
+void PrintTo(const LongResult &c, std::ostream *os) { *os << c.name; }
+
 struct UserStyle {
     const char *name;
     const char *sheet;
 };
+
+void PrintTo(const UserStyle &s, std::ostream *os) { *os << s.name; }
 
 class DesktopStacking : public WindowTest, public ::testing::WithParamInterface<UserStyle> {
 protected:
