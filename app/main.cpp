@@ -20,7 +20,8 @@ QString displayProblem; // the platform plugin's word on what failed
 
 [[noreturn]] void noDisplay()
 {
-    const QString why = displayProblem.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(displayProblem.trimmed());
+    const QString why =
+        displayProblem.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(displayProblem.trimmed());
     std::fprintf(stderr,
                  "kurvex: no graphical display could be opened%s; Kurvex needs an X11 or Wayland desktop "
                  "(DISPLAY or WAYLAND_DISPLAY)\n",

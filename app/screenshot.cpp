@@ -30,11 +30,13 @@ std::optional<int> choice(const char *text, std::size_t last)
 int main(int argc, char *argv[])
 {
     std::optional<int> shape, loadCase;
-    const bool valid = argc >= 2 && argc <= 4 && (argc < 3 || (shape = choice(argv[2], kurvex::kShapes.size()))) &&
+    const bool valid = argc >= 2 && argc <= 4 &&
+                       (argc < 3 || (shape = choice(argv[2], kurvex::kShapes.size()))) &&
                        (argc < 4 || (loadCase = choice(argv[3], kurvex::kLoadCases.size())));
     if (!valid) {
-        std::fprintf(stderr, "usage: %s FILE.png [SHAPE 1-%zu [LOAD CASE 1-%zu]]\n", argc > 0 ? argv[0] : "kurvex_screenshot",
-                     kurvex::kShapes.size(), kurvex::kLoadCases.size());
+        std::fprintf(stderr, "usage: %s FILE.png [SHAPE 1-%zu [LOAD CASE 1-%zu]]\n",
+                     argc > 0 ? argv[0] : "kurvex_screenshot", kurvex::kShapes.size(),
+                     kurvex::kLoadCases.size());
         return 2;
     }
 

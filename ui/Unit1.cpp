@@ -148,7 +148,6 @@ void registerTahoma()
 
 constexpr std::array kColorGroups{QPalette::Active, QPalette::Inactive, QPalette::Disabled};
 
-// One colour for a role whatever the edit's state: the old controls had no per-state colours.
 // "Tahoma" at 11 logical pixels; without it the sans fallback at the same size.
 QFont windowFont()
 {
@@ -159,6 +158,7 @@ QFont windowFont()
     return font;
 }
 
+// One colour for a role whatever the edit's state: the old controls had no per-state colours.
 void setRoleColor(QLineEdit *edit, QPalette::ColorRole role, const QColor &color)
 {
     QPalette pal = edit->palette();
@@ -193,7 +193,7 @@ TForm1::TForm1(QWidget *parent) : TForm1(GetUserDefaultLangID(), parent) {}
 TForm1::TForm1(LANGID userLanguage, QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), userLanguage_(userLanguage)
 {
-    setFont(windowFont());
+    setFont(windowFont()); // before the controls exist, so that each starts with it
     ui->setupUi(this);
     imageList_ = std::make_unique<TImageList>();
     applyLook();
