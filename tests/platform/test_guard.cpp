@@ -91,16 +91,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- guarded handlers
 
+// The handler runs once, its fault is shown once, and the guard is left as it was
+// entered: the next fault is again the outermost one and shows its own box at once.
 TEST_F(GuardBoxes, GuardShowsTheExceptionOnceInTheErrorBox)
 {
-    bool after = false;
+    int runs = 0;
     guarded([&] {
+        ++runs;
         throw EZeroDivide();
-        after = true;
     });
-    EXPECT_FALSE(after);
+    EXPECT_EQ(runs, 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], errorBox("Floating point division by zero."));
+
+    guarded([] { throw EOverflow(); });
+    ASSERT_EQ(boxes.size(), 2u) << "the first fault left the guard nested";
+    EXPECT_EQ(boxes[1], errorBox("Floating point overflow."));
 }
 
 TEST_F(GuardBoxes, GuardShowsTheMessagesOfEveryKindOfException)
