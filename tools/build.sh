@@ -14,9 +14,11 @@ jobs=$(nproc)
 
 bash tools/deps.sh
 
+# KURVEX_WERROR=ON (as .ci/run sets it) makes every warning an error.
 configure() { # build-dir cmake-args...
   local dir=$1; shift
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKURVEX_WERROR="${KURVEX_WERROR:-OFF}" "$@" >/dev/null
 }
 
 cmd=${1:-}
