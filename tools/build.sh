@@ -6,7 +6,7 @@
 #   fuzz        build the libFuzzer targets with clang and run each for FUZZ_SECONDS (30)
 #   bench       the calculation benchmark, then keystroke, start-up and memory figures
 #   screenshot  render the window under Xvfb to docs/kurvex.png
-#   deb         build the Debian package with cpack
+#   deb         build the Debian package with cpack and check it with lintian
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -72,6 +72,7 @@ case "$cmd" in
       -DCMAKE_INSTALL_PREFIX=/usr
     cmake --build build-release -j "$jobs"
     (cd build-release && cpack -G DEB)
+    lintian --fail-on error build-release/kurvex_*.deb
     ;;
   *)
     sed -n '2,11p' "$0"
