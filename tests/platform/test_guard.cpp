@@ -4,6 +4,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Power.h"
 
+#include "BoxRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -28,25 +30,16 @@ static void PrintTo(const BoxRequest &box, std::ostream *os)
 
 namespace {
 
-// Records every box instead of showing it; the presenter that was there before comes back
-// after the test.
+// Records every box instead of showing it, for the length of each test.
 class GuardBoxes : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = setBoxPresenter([this](const BoxRequest &box) { boxes.push_back(box); });
-    }
-    void TearDown() override { setBoxPresenter(std::move(previous_)); }
-
     static BoxRequest errorBox(const std::string &text)
     {
         return {"Kurvex", text, BoxIcon::Error, BoxOwner::ActiveWindow};
     }
 
-    std::vector<BoxRequest> boxes;
-
-private:
-    BoxPresenter previous_;
+    test::BoxRecorder recorder;
+    std::vector<BoxRequest> &boxes = recorder.boxes;
 };
 
 // ---------------------------------------------------------------- the full stop
