@@ -1,4 +1,5 @@
 // Program entry: the application object, the one window, the message loop.
+#include "app/Identity.h"
 #include "platform/Guard.h"
 #include "platform/QtPlatform.h"
 #include "ui/Unit1.h"
@@ -58,8 +59,8 @@ int main(int argc, char *argv[])
         QApplication app(argc, argv);
         releaseHeldBack(previous);
         QApplication::setApplicationName(QStringLiteral("Kurvex"));
-        QApplication::setApplicationVersion(QStringLiteral(KURVEX_VERSION));
-        QGuiApplication::setDesktopFileName(QStringLiteral("invalid.kurvex.kurvex"));
+        QApplication::setApplicationVersion(QString::fromLatin1(kurvex::kVersion));
+        QGuiApplication::setDesktopFileName(QString::fromLatin1(kurvex::kAppId));
         kurvex::installQtMessageBoxes();
 
         std::unique_ptr<kurvex::TForm1> Form1;

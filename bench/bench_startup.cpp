@@ -12,6 +12,7 @@
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise. Qt Test is not
 // linked: the program does not load it, and its wait helpers sleep 10 ms between checks.
+#include "app/Identity.h"
 #include "platform/MessageBox.h"
 #include "ui/Unit1.h"
 
@@ -236,8 +237,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kurvex"));
-    QApplication::setApplicationVersion(QStringLiteral(KURVEX_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kurvex"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kurvex::kVersion));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kurvex::kAppId));
     kurvex::setBoxPresenter([](const kurvex::BoxRequest &) {}); // the warning is answered at once
     const double appReady = msSince(top);
 

@@ -7,6 +7,7 @@
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "calc/Profil.h"
+#include "calc/Shapes.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "platform/QtPlatform.h"
@@ -21,7 +22,6 @@
 
 #include <array>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -37,22 +37,6 @@ constexpr std::array<const char *, 8> kResultFields{
     "EditFlaeche",      "EditMasse",       "EditTraegheitsmoment", "EditWiderstandsmoment",
     "EditDurchbiegung", "EditBiegemoment", "EditSpannung",         "EditDehnung",
 };
-
-// The section operations of the shapes measured, to compute the expected texts independently.
-using Section = double (profil::*)();
-const std::map<int, std::array<Section, 4>> kSections{
-    {1,
-     {&profil::flaecheVollstab, &profil::masseVollstab, &profil::traegheitsmomentVollstab,
-      &profil::widerstandsmomentVollstab}},
-    {5,
-     {&profil::flaecheIProfil, &profil::masseIProfil, &profil::traegheitsmomentIProfil,
-      &profil::widerstandsmomentIProfil}},
-    {10,
-     {&profil::flaecheWinkel, &profil::masseWinkel, &profil::traegheitsmomentWinkel,
-      &profil::widerstandsmomentWinkel}},
-};
-constexpr std::array<void (profil::*)(), 4> kLoadCases{&profil::lastfall1, &profil::lastfall2,
-                                                       &profil::lastfall3, &profil::lastfall4};
 
 // A window with a shape and a load case chosen, the length input focused and its cursor at the end.
 struct Window {
@@ -90,10 +74,9 @@ struct Window {
         profil p = form->Profil1;
         p.laenge = length;
         std::array<double, 8> v{};
-        const auto &ops = kSections.at(shape);
-        for (std::size_t i = 0; i < ops.size(); ++i)
-            v[i] = (p.*ops[i])();
-        (p.*kLoadCases[static_cast<std::size_t>(loadCase)])();
+        kurvex::computeSection(p, *kurvex::shapeByNumber(shape),
+                               [&](kurvex::Quantity q, double value) { v[static_cast<std::size_t>(q)] = value; });
+        (p.*kurvex::kLoadCases.at(static_cast<std::size_t>(loadCase)).operation)();
         v[4] = p.durchbiegung;
         v[5] = p.biegemoment;
         v[6] = p.spannung;

@@ -14,8 +14,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace kurvex {
+
+static_assert(std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384,
+              "the checked arithmetic needs the x87 80-bit long double");
 
 class Ext {
 public:

@@ -256,9 +256,10 @@ double StrToFloat(std::string_view text, char decimalSeparator)
     const std::int64_t decimalExponent =
         static_cast<std::int64_t>(intEnd - intBegin) - leadingZeros + exponent;
 
-    // 10^4934 is beyond the extended range and 10^-5000 far below the smallest
-    // denormal; between them the library converts with correct rounding.
-    if (decimalExponent > 4934)
+    // From 10^(max_exponent10 + 2) up a value is beyond the extended range, and 10^-5000
+    // is far below the smallest double denormal; between them the library converts with
+    // correct rounding.
+    if (decimalExponent > std::numeric_limits<long double>::max_exponent10 + 2)
         notANumber(text);
     if (decimalExponent < -5000)
         return zero;

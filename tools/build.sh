@@ -6,7 +6,7 @@
 #   fuzz        build the libFuzzer targets with clang and run each for FUZZ_SECONDS (30)
 #   bench       the calculation benchmark, then keystroke, start-up and memory figures
 #   screenshot  render the window under Xvfb to docs/kurvex.png, and at 200 % to docs/kurvex-200.png
-#   deb         build the Debian package with cpack
+#   deb         build the Debian package with cpack and check it with lintian
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -14,9 +14,11 @@ jobs=$(nproc)
 
 bash tools/deps.sh
 
+# KURVEX_WERROR=ON (as .ci/run sets it) makes every warning an error.
 configure() { # build-dir cmake-args...
   local dir=$1; shift
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKURVEX_WERROR="${KURVEX_WERROR:-OFF}" "$@" >/dev/null
 }
 
 cmd=${1:-}
@@ -74,6 +76,7 @@ case "$cmd" in
       -DCMAKE_INSTALL_PREFIX=/usr
     cmake --build build-release -j "$jobs"
     (cd build-release && cpack -G DEB)
+    lintian --fail-on error build-release/kurvex_*.deb
     ;;
   *)
     sed -n '2,11p' "$0"

@@ -10,7 +10,7 @@ packages=(
   fonts-wine fonts-dejavu-core
   xvfb xauth x11-xserver-utils weston qt6-wayland
   clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian
   locales hyperfine time
 )
 

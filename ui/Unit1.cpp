@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <algorithm>
 #include <array>
+#include <variant>
 
 namespace kurvex {
 
@@ -69,43 +70,74 @@ constexpr std::array<ShapeButton, kShapes.size()> kShapeButtons{{
     {&Form::RadioButton12, &TForm1::RadioButton12Click},
 }};
 
-// The captions of both languages, in the order they are written.
+// The captions of both languages, in the order they are written. Each row names its
+// control by member, so a misspelt or mistyped control does not compile.
+template <class Widget> using Control = Widget *Form::*;
+using CaptionControl =
+    std::variant<Control<QRadioButton>, Control<QLabel>, Control<QGroupBox>, Control<QComboBox>>;
 struct CaptionRow {
-    const char *control;
+    CaptionControl control;
     const char *deutsch;
     const char *english;
 };
 constexpr std::array<CaptionRow, 29> kCaptions{{
-    {"RadioButton1", "Vollstab", "Rod"},
-    {"RadioButton2", "Rohr", "Tube"},
-    {"RadioButton3", "Flachprofil", "Flat Profile"},
-    {"RadioButton4", "Rechteckrohr", "rect. Tube"},
-    {"RadioButton5", "I-Profil", "I-Profile"},
-    {"RadioButton6", "H-Profil", "H-Profile"},
-    {"RadioButton7", "U-Profil", "U-Profile"},
-    {"RadioButton8", "U-Profil kopf", "U-Profile head"},
-    {"RadioButton9", "U-Profil seitlich", "U-Profile side"},
-    {"RadioButton10", "Winkel", "Angle"},
-    {"RadioButton11", "T-Profil", "T-Profile"},
-    {"RadioButton12", "T-Profil kopf", "T-Profile head"},
-    {"Label9", "Streckenlast q (N/m)", "Dist.Load q (N/m)"},
-    {"Label10", "Punktlast F (N)", "Uni.Load F (N)"},
-    {"Label11", "Dichte (g/cm³)", "Density (g/cm³)"},
-    {"Label12", "Emodul (MPa)", "E-Modulus (MPa)"},
-    {"Label13", "Länge (mm)", "Length (mm)"},
-    {"Label14", "Präzision", "Precision"},
-    {"GroupBox1", "Profil", "Profiles"},
-    {"GroupBox2", "Profil Maße", "Dimensions"},
-    {"GroupBox3", "Ergebnis", "Results"},
-    {"GroupBox4", "Bedingungen", "Conditions"},
-    {"Label15", "Durchbiegung (mm)", "Bending (mm)"},
-    {"Label17", "Biegemoment (Nm)", "Flex.Moment (Nm)"},
-    {"Label19", "Spannung (MPa)", "Tension (MPa)"},
-    {"Label21", "Dehnung (%)", "Elongation (%)"},
-    {"Label20", "Masse (kg)", "Mass (kg)"},
-    {"Label22", "Fläche (mm²)", "Area (mm²)"},
-    {"ComboBox1", "Lastfälle", "Loading Cases"},
+    {&Form::RadioButton1, "Vollstab", "Rod"},
+    {&Form::RadioButton2, "Rohr", "Tube"},
+    {&Form::RadioButton3, "Flachprofil", "Flat Profile"},
+    {&Form::RadioButton4, "Rechteckrohr", "rect. Tube"},
+    {&Form::RadioButton5, "I-Profil", "I-Profile"},
+    {&Form::RadioButton6, "H-Profil", "H-Profile"},
+    {&Form::RadioButton7, "U-Profil", "U-Profile"},
+    {&Form::RadioButton8, "U-Profil kopf", "U-Profile head"},
+    {&Form::RadioButton9, "U-Profil seitlich", "U-Profile side"},
+    {&Form::RadioButton10, "Winkel", "Angle"},
+    {&Form::RadioButton11, "T-Profil", "T-Profile"},
+    {&Form::RadioButton12, "T-Profil kopf", "T-Profile head"},
+    {&Form::Label9, "Streckenlast q (N/m)", "Dist.Load q (N/m)"},
+    {&Form::Label10, "Punktlast F (N)", "Uni.Load F (N)"},
+    {&Form::Label11, "Dichte (g/cm³)", "Density (g/cm³)"},
+    {&Form::Label12, "Emodul (MPa)", "E-Modulus (MPa)"},
+    {&Form::Label13, "Länge (mm)", "Length (mm)"},
+    {&Form::Label14, "Präzision", "Precision"},
+    {&Form::GroupBox1, "Profil", "Profiles"},
+    {&Form::GroupBox2, "Profil Maße", "Dimensions"},
+    {&Form::GroupBox3, "Ergebnis", "Results"},
+    {&Form::GroupBox4, "Bedingungen", "Conditions"},
+    {&Form::Label15, "Durchbiegung (mm)", "Bending (mm)"},
+    {&Form::Label17, "Biegemoment (Nm)", "Flex.Moment (Nm)"},
+    {&Form::Label19, "Spannung (MPa)", "Tension (MPa)"},
+    {&Form::Label21, "Dehnung (%)", "Elongation (%)"},
+    {&Form::Label20, "Masse (kg)", "Mass (kg)"},
+    {&Form::Label22, "Fläche (mm²)", "Area (mm²)"},
+    {&Form::ComboBox1, "Lastfälle", "Loading Cases"},
 }};
+
+// How each kind of control shows its caption.
+void setCaption(QAbstractButton *button, const QString &text)
+{
+    button->setText(text);
+}
+void setCaption(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+void setCaption(QGroupBox *group, const QString &text)
+{
+    group->setTitle(text);
+}
+void setCaption(QComboBox *list, const QString &text)
+{
+    list->setEditText(text);
+}
+
+void writeCaptions(Form &ui, bool deutsch)
+{
+    for (const CaptionRow &row : kCaptions) {
+        const QString text = QString::fromUtf8(deutsch ? row.deutsch : row.english);
+        std::visit([&](auto control) { setCaption(ui.*control, text); }, row.control);
+    }
+}
 
 // The values written into the inputs at start, in their order.
 struct DefaultRow {
@@ -457,29 +489,12 @@ void TForm1::ComboBox1Change(QObject *)
 
 void TForm1::SpracheDeutsch()
 {
-    for (const CaptionRow &row : kCaptions)
-        setCaption(row.control, QString::fromUtf8(row.deutsch));
+    writeCaptions(*ui, true);
 }
 
 void TForm1::SpracheEnglisch()
 {
-    for (const CaptionRow &row : kCaptions)
-        setCaption(row.control, QString::fromUtf8(row.english));
-}
-
-void TForm1::setCaption(const char *control, const QString &text)
-{
-    QObject *target = findChild<QObject *>(QString::fromLatin1(control));
-    if (auto *button = qobject_cast<QAbstractButton *>(target)) {
-        button->setText(text);
-    } else if (auto *label = qobject_cast<QLabel *>(target)) {
-        label->setText(text);
-        label->adjustSize();
-    } else if (auto *group = qobject_cast<QGroupBox *>(target)) {
-        group->setTitle(text);
-    } else if (auto *list = qobject_cast<QComboBox *>(target)) {
-        list->setEditText(text);
-    }
+    writeCaptions(*ui, false);
 }
 
 void TForm1::German1Click(QObject *) { SpracheDeutsch(); }

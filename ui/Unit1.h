@@ -89,7 +89,6 @@ private:
     void profilGewaehlt(int shape);
     void eingabeUebernehmen(QLineEdit *edit, double &member);
     void bildZeigen(QLabel *image, int index);
-    void setCaption(const char *control, const QString &text);
     void ergebnisSchreiben(QLineEdit *field, double value);
 
     std::unique_ptr<Ui::TForm1> ui;

@@ -1,6 +1,9 @@
 #include "calc/Profil.h"
+#include "calc/Shapes.h"
 
 #include "platform/FloatErrors.h"
+
+#include "ProfilRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +18,16 @@
 namespace kurvex {
 namespace {
 
-using LoadCase = void (profil::*)();
-using Member = double profil::*;
-
-constexpr std::array<LoadCase, 4> kCase{&profil::lastfall1, &profil::lastfall2, &profil::lastfall3,
-                                        &profil::lastfall4};
+using test::sameRecord;
 
 // The four results in the order a load case computes them.
-constexpr std::array<Member, 4> kResult{&profil::durchbiegung, &profil::biegemoment, &profil::spannung,
-                                        &profil::dehnung};
+constexpr const auto &kResult = kBeamResults;
 constexpr std::array<const char *, 4> kResultName{"durchbiegung", "biegemoment", "spannung", "dehnung"};
 
-// Every double member that is not a result of a load case.
-constexpr std::array<Member, 17> kOtherMembers{
-    &profil::emodul,       &profil::traegheitsmoment, &profil::widerstandsmoment,
-    &profil::masse,        &profil::breite1,          &profil::breite2,
-    &profil::hoehe1,       &profil::hoehe2,           &profil::staerke1,
-    &profil::staerke2,     &profil::laenge,           &profil::dichte,
-    &profil::punktlast,    &profil::streckenlast,     &profil::durchmesser1,
-    &profil::durchmesser2, &profil::flaeche,
-};
+void (profil::*loadCase(int caseNo))()
+{
+    return kLoadCases.at(static_cast<std::size_t>(caseNo - 1)).operation;
+}
 
 std::array<double, 4> results(const profil &p)
 {
@@ -43,7 +36,7 @@ std::array<double, 4> results(const profil &p)
 
 std::array<double, 4> run(int caseNo, profil p)
 {
-    (p.*kCase[static_cast<std::size_t>(caseNo - 1)])();
+    (p.*loadCase(caseNo))();
     return results(p);
 }
 
@@ -71,16 +64,14 @@ TEST_P(LastfallAtInitialValues, GivesTheTabulatedResultsAndWritesNothingElse)
     const InitialRow &row = GetParam();
     const profil before;
     profil p;
-    (p.*kCase[static_cast<std::size_t>(row.caseNo - 1)])();
+    (p.*loadCase(row.caseNo))();
     for (std::size_t i = 0; i < 4; ++i) {
         const double t = row.expected[i];
         // Half a unit in the sixth significant digit.
         const double tol = 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(t))) - 5);
         EXPECT_NEAR(p.*kResult[i], t, tol) << kResultName[i];
     }
-    for (Member m : kOtherMembers)
-        EXPECT_EQ(p.*m, before.*m);
-    EXPECT_EQ(p.praezision, before.praezision);
+    EXPECT_TRUE(sameRecord(before, p, kResult));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LastfallAtInitialValues,
@@ -269,7 +260,7 @@ TEST_P(LastfallFault, StopsAtTheFaultingStep)
     const long double sigma = M * 1000 / inputs.widerstandsmoment;
     const std::array<long double, 4> complete{f, M, sigma, sigma / E * 100};
 
-    const auto op = kCase[static_cast<std::size_t>(row.caseNo - 1)];
+    const auto op = loadCase(row.caseNo);
     switch (row.fault) {
     case Fault::ZeroDivide:
         EXPECT_THROW((p.*op)(), EZeroDivide);
@@ -290,8 +281,7 @@ TEST_P(LastfallFault, StopsAtTheFaultingStep)
             EXPECT_EQ(p.*kResult[i], previous[i]) << "stored after the fault";
         EXPECT_TRUE(std::isfinite(p.*kResult[i]));
     }
-    for (Member m : kOtherMembers)
-        EXPECT_EQ(p.*m, inputs.*m);
+    EXPECT_TRUE(sameRecord(inputs, p, kResult));
 }
 
 std::vector<FaultRow> faultRows()

@@ -1,6 +1,9 @@
 #include "calc/Profil.h"
+#include "calc/Shapes.h"
 
 #include "platform/FloatErrors.h"
+
+#include "ProfilRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include <functional>
 #include <initializer_list>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -19,94 +23,24 @@
 namespace kurvex {
 namespace {
 
-using Op = double (profil::*)();
+using Op = SectionOperation;
 using Member = double profil::*;
+using test::kProfilDoubles;
+using test::sameRecord;
 
-// The four section quantities in the order a shape is computed: area, mass, I, W.
-constexpr std::array<Member, 4> kSectionMember{&profil::flaeche, &profil::masse, &profil::traegheitsmoment,
-                                               &profil::widerstandsmoment};
 constexpr std::array<const char *, 4> kQuantity{"area", "mass", "I", "W"};
 
-struct Shape {
-    int no;
-    const char *suffix;
-    std::array<Op, 4> ops; // area, mass, I, W
-};
-
-// clang-format off
-const std::array<Shape, 12> kShapes{{
-    {1, "Vollstab", {&profil::flaecheVollstab, &profil::masseVollstab, &profil::traegheitsmomentVollstab, &profil::widerstandsmomentVollstab}},
-    {2, "Rohr", {&profil::flaecheRohr, &profil::masseRohr, &profil::traegheitsmomentRohr, &profil::widerstandsmomentRohr}},
-    {3, "Flachprofil", {&profil::flaecheFlachprofil, &profil::masseFlachprofil, &profil::traegheitsmomentFlachprofil, &profil::widerstandsmomentFlachprofil}},
-    {4, "Rechteckrohr", {&profil::flaecheRechteckrohr, &profil::masseRechteckrohr, &profil::traegheitsmomentRechteckrohr, &profil::widerstandsmomentRechteckrohr}},
-    {5, "IProfil", {&profil::flaecheIProfil, &profil::masseIProfil, &profil::traegheitsmomentIProfil, &profil::widerstandsmomentIProfil}},
-    {6, "HProfil", {&profil::flaecheHProfil, &profil::masseHProfil, &profil::traegheitsmomentHProfil, &profil::widerstandsmomentHProfil}},
-    {7, "UProfil", {&profil::flaecheUProfil, &profil::masseUProfil, &profil::traegheitsmomentUProfil, &profil::widerstandsmomentUProfil}},
-    {8, "UProfilKopf", {&profil::flaecheUProfilKopf, &profil::masseUProfilKopf, &profil::traegheitsmomentUProfilKopf, &profil::widerstandsmomentUProfilKopf}},
-    {9, "UProfilSeitlich", {&profil::flaecheUProfilSeitlich, &profil::masseUProfilSeitlich, &profil::traegheitsmomentUProfilSeitlich, &profil::widerstandsmomentUProfilSeitlich}},
-    {10, "Winkel", {&profil::flaecheWinkel, &profil::masseWinkel, &profil::traegheitsmomentWinkel, &profil::widerstandsmomentWinkel}},
-    {11, "TProfil", {&profil::flaecheTProfil, &profil::masseTProfil, &profil::traegheitsmomentTProfil, &profil::widerstandsmomentTProfil}},
-    {12, "TProfilKopf", {&profil::flaecheTProfilKopf, &profil::masseTProfilKopf, &profil::traegheitsmomentTProfilKopf, &profil::widerstandsmomentTProfilKopf}},
-}};
-// clang-format on
-
-const Shape &shape(int no)
+const ShapeRow &shape(int no)
 {
-    return kShapes.at(static_cast<std::size_t>(no - 1));
+    const ShapeRow *row = shapeByNumber(no);
+    if (!row)
+        throw std::out_of_range("no shape " + std::to_string(no));
+    return *row;
 }
 
 std::string shapeName(int no)
 {
     return (no < 10 ? "Shape0" : "Shape") + std::to_string(no) + "_" + shape(no).suffix;
-}
-
-struct NamedMember {
-    const char *name;
-    Member member;
-};
-
-// All 21 double members of the record, in declaration order.
-constexpr std::array<NamedMember, 21> kDoubles{{
-    {"emodul", &profil::emodul},
-    {"traegheitsmoment", &profil::traegheitsmoment},
-    {"widerstandsmoment", &profil::widerstandsmoment},
-    {"masse", &profil::masse},
-    {"breite1", &profil::breite1},
-    {"breite2", &profil::breite2},
-    {"hoehe1", &profil::hoehe1},
-    {"hoehe2", &profil::hoehe2},
-    {"staerke1", &profil::staerke1},
-    {"staerke2", &profil::staerke2},
-    {"laenge", &profil::laenge},
-    {"dichte", &profil::dichte},
-    {"punktlast", &profil::punktlast},
-    {"streckenlast", &profil::streckenlast},
-    {"durchmesser1", &profil::durchmesser1},
-    {"durchmesser2", &profil::durchmesser2},
-    {"flaeche", &profil::flaeche},
-    {"durchbiegung", &profil::durchbiegung},
-    {"biegemoment", &profil::biegemoment},
-    {"spannung", &profil::spannung},
-    {"dehnung", &profil::dehnung},
-}};
-
-// Checks that `after` differs from `before` in no member but `written` (bitwise for doubles).
-void expectOnlyWritten(const profil &before, const profil &after, Member written)
-{
-    for (const auto &m : kDoubles) {
-        if (m.member == written)
-            continue;
-        const double b = before.*m.member, a = after.*m.member;
-        EXPECT_TRUE(b == a || (std::isnan(b) && std::isnan(a)))
-            << m.name << " changed from " << b << " to " << a;
-    }
-    EXPECT_EQ(before.praezision, after.praezision);
-}
-
-void expectAllFinite(const profil &p)
-{
-    for (const auto &m : kDoubles)
-        EXPECT_TRUE(std::isfinite(p.*m.member)) << m.name << " = " << p.*m.member;
 }
 
 // A value shown to four decimals: the rounding of the window, done independently here.
@@ -119,37 +53,13 @@ long long fourDecimals(double v)
 
 TEST(ProfilRecord, NewRecordHoldsTheDefaults)
 {
-    struct Default {
-        Member member;
-        const char *name;
-        double value;
-    };
-    const Default defaults[] = {
-        {&profil::emodul, "emodul", 25000},
-        {&profil::traegheitsmoment, "traegheitsmoment", 737298},
-        {&profil::widerstandsmoment, "widerstandsmoment", 32130},
-        {&profil::masse, "masse", 0},
-        {&profil::breite1, "breite1", 80},
-        {&profil::breite2, "breite2", 40},
-        {&profil::hoehe1, "hoehe1", 80},
-        {&profil::hoehe2, "hoehe2", 40},
-        {&profil::staerke1, "staerke1", 8},
-        {&profil::staerke2, "staerke2", 4},
-        {&profil::laenge, "laenge", 1000},
-        {&profil::dichte, "dichte", 2},
-        {&profil::punktlast, "punktlast", 100},
-        {&profil::streckenlast, "streckenlast", 50},
-        {&profil::durchmesser1, "durchmesser1", 10},
-        {&profil::durchmesser2, "durchmesser2", 5},
-        {&profil::flaeche, "flaeche", 0},
-        {&profil::durchbiegung, "durchbiegung", 0},
-        {&profil::biegemoment, "biegemoment", 0},
-        {&profil::spannung, "spannung", 0},
-        {&profil::dehnung, "dehnung", 0},
-    };
+    // In the order of kProfilDoubles: E, I, W, mass, B, b, H, h, s, t, L, density, F, q,
+    // D, d, area and the four beam results.
+    constexpr std::array<double, kProfilDoubles.size()> defaults{
+        25000, 737298, 32130, 0, 80, 40, 80, 40, 8, 4, 1000, 2, 100, 50, 10, 5, 0, 0, 0, 0, 0};
     const profil p;
-    for (const auto &d : defaults)
-        EXPECT_EQ(p.*d.member, d.value) << d.name;
+    for (std::size_t i = 0; i < defaults.size(); ++i)
+        EXPECT_EQ(p.*kProfilDoubles[i].member, defaults[i]) << kProfilDoubles[i].name;
     EXPECT_EQ(p.praezision, 4);
     static_assert(std::is_same_v<decltype(profil::praezision), std::int32_t>);
 }
@@ -157,32 +67,14 @@ TEST(ProfilRecord, NewRecordHoldsTheDefaults)
 TEST(ProfilRecord, MembersAreInDeclarationOrderWithThePrecisionLast)
 {
     static_assert(std::is_standard_layout_v<profil>);
-    const std::size_t offsets[] = {
-        offsetof(profil, emodul),
-        offsetof(profil, traegheitsmoment),
-        offsetof(profil, widerstandsmoment),
-        offsetof(profil, masse),
-        offsetof(profil, breite1),
-        offsetof(profil, breite2),
-        offsetof(profil, hoehe1),
-        offsetof(profil, hoehe2),
-        offsetof(profil, staerke1),
-        offsetof(profil, staerke2),
-        offsetof(profil, laenge),
-        offsetof(profil, dichte),
-        offsetof(profil, punktlast),
-        offsetof(profil, streckenlast),
-        offsetof(profil, durchmesser1),
-        offsetof(profil, durchmesser2),
-        offsetof(profil, flaeche),
-        offsetof(profil, durchbiegung),
-        offsetof(profil, biegemoment),
-        offsetof(profil, spannung),
-        offsetof(profil, dehnung),
-        offsetof(profil, praezision),
+    const profil p;
+    const auto offset = [&p](const void *member) {
+        return static_cast<std::size_t>(static_cast<const char *>(member) - reinterpret_cast<const char *>(&p));
     };
-    for (std::size_t i = 1; i < std::size(offsets); ++i)
-        EXPECT_LT(offsets[i - 1], offsets[i]) << "member " << i + 1;
+    for (std::size_t i = 1; i < kProfilDoubles.size(); ++i)
+        EXPECT_LT(offset(&(p.*kProfilDoubles[i - 1].member)), offset(&(p.*kProfilDoubles[i].member)))
+            << kProfilDoubles[i].name;
+    EXPECT_LT(offset(&(p.*kProfilDoubles.back().member)), offsetof(profil, praezision));
 }
 
 // ---------------------------------------------------------------- the twelve shapes at the defaults
@@ -206,10 +98,10 @@ TEST_P(ProfilShapeAtDefaults, ComputesStoresAndReturnsEachQuantityInOrder)
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(kQuantity[i]);
         const profil before = p;
-        const double r = (p.*shape(row.no).ops[i])();
-        EXPECT_EQ(r, p.*kSectionMember[i]) << "the return is not the stored value";
+        const double r = (p.*shape(row.no).operations[i])();
+        EXPECT_EQ(r, p.*kSectionMembers[i]) << "the return is not the stored value";
         EXPECT_EQ(fourDecimals(r), fourDecimals(row.expected[i])) << "got " << r;
-        expectOnlyWritten(before, p, kSectionMember[i]);
+        EXPECT_TRUE(sameRecord(before, p, {kSectionMembers[i]}));
     }
 }
 
@@ -333,11 +225,11 @@ TEST_P(ProfilShapeDerived, MatchesTheSectionBuiltFromRectangles)
     const Dims dims;
     profil p;
     setDims(p, dims);
-    const Shape &s = shape(no);
-    const double area = (p.*s.ops[0])();
-    const double mass = (p.*s.ops[1])();
-    const double I = (p.*s.ops[2])();
-    const double W = (p.*s.ops[3])();
+    const ShapeRow &s = shape(no);
+    const double area = (p.*s.operations[0])();
+    const double mass = (p.*s.operations[1])();
+    const double I = (p.*s.operations[2])();
+    const double W = (p.*s.operations[3])();
     const Expected e = expectedFor(no, dims);
     expectRelNear(e.area, area, "area");
     expectRelNear(e.area * dims.L * dims.rho * 1e-6L, mass, "mass");
@@ -352,59 +244,47 @@ INSTANTIATE_TEST_SUITE_P(AllShapes, ProfilShapeDerived, testing::Range(1, 13),
 
 class ProfilShapeReads : public testing::TestWithParam<int> {};
 
-// A shape reads only its own dimensions: changing any other one changes none of its results.
-TEST_P(ProfilShapeReads, IgnoresDimensionsOfOtherShapes)
+// The shape table's "uses" column is exactly what the operations read: changing a
+// dimension the row marks as used changes some result, changing any other changes none.
+TEST_P(ProfilShapeReads, ReadsExactlyTheDimensionsItsRowMarksAsUsed)
 {
     const int no = GetParam();
-    struct Dim {
-        const char *name;
-        Member member;
-        const char *readBy; // shapes that read it, as a set of characters
-    };
-    // Shape numbers 10, 11, 12 are written as a, b, c.
-    const Dim dims[] = {
-        {"breite1", &profil::breite1, "3456789abc"},   {"breite2", &profil::breite2, "4"},
-        {"hoehe1", &profil::hoehe1, "3456789abc"},     {"hoehe2", &profil::hoehe2, "4789"},
-        {"staerke1", &profil::staerke1, "56789abc"},   {"staerke2", &profil::staerke2, "56bc"},
-        {"durchmesser1", &profil::durchmesser1, "12"}, {"durchmesser2", &profil::durchmesser2, "2"},
-    };
-    const char key = "0123456789abc"[no];
-    const auto run = [&](profil &p) {
+    const auto run = [&](profil p) {
         std::array<double, 4> r{};
         for (std::size_t i = 0; i < 4; ++i)
-            r[i] = (p.*shape(no).ops[i])();
+            r[i] = (p.*shape(no).operations[i])();
         return r;
     };
     profil base;
     setDims(base, Dims{});
     const auto expected = run(base);
-    for (const Dim &d : dims) {
-        if (std::string(d.readBy).find(key) != std::string::npos)
-            continue;
-        profil p;
-        setDims(p, Dims{});
-        p.*d.member = 3 * (p.*d.member) + 1;
-        EXPECT_EQ(run(p), expected) << "shape " << no << " reads " << d.name;
+    for (std::size_t d = 0; d < kDimensions.size(); ++d) {
+        profil p = base;
+        p.*kDimensions[d].member = 3 * (p.*kDimensions[d].member) + 1;
+        if (shape(no).uses[d])
+            EXPECT_NE(run(p), expected) << "shape " << no << " does not read " << kDimensions[d].letter;
+        else
+            EXPECT_EQ(run(p), expected) << "shape " << no << " reads " << kDimensions[d].letter;
     }
 }
 
 // Every mass operation reads the stored area; the I operations form S themselves.
 TEST_P(ProfilShapeReads, MassUsesTheStoredAreaAndIDoesNotReadIt)
 {
-    const Shape &s = shape(GetParam());
+    const ShapeRow &s = shape(GetParam());
     profil p;
     p.flaeche = 1234.5;
-    EXPECT_DOUBLE_EQ((p.*s.ops[1])(), 1234.5 * 1000 * 2e-6);
+    EXPECT_DOUBLE_EQ((p.*s.operations[1])(), 1234.5 * 1000 * 2e-6);
 
     profil ref;
-    (ref.*s.ops[0])();
-    (ref.*s.ops[1])();
-    const double I = (ref.*s.ops[2])();
+    (ref.*s.operations[0])();
+    (ref.*s.operations[1])();
+    const double I = (ref.*s.operations[2])();
     profil q;
     q.flaeche = -777;
     q.masse = -777;
     q.widerstandsmoment = -777;
-    EXPECT_EQ((q.*s.ops[2])(), I);
+    EXPECT_EQ((q.*s.operations[2])(), I);
 }
 
 // The W operations of the unsymmetric shapes divide the stored I; the others work from the
@@ -413,16 +293,17 @@ TEST_P(ProfilShapeReads, WReadsTheStoredIOnlyForTheUnsymmetricShapes)
 {
     const int no = GetParam();
     const bool readsI = no == 7 || no == 8 || no == 10 || no == 11 || no == 12;
-    const Shape &s = shape(no);
+    const ShapeRow &s = shape(no);
+    EXPECT_EQ(s.symmetric, !readsI) << "the shape table's symmetric flag";
     profil ref;
     for (std::size_t i = 0; i < 3; ++i)
-        (ref.*s.ops[i])();
+        (ref.*s.operations[i])();
     const double I = ref.traegheitsmoment;
-    const double W = (ref.*s.ops[3])();
+    const double W = (ref.*s.operations[3])();
 
     profil p;
     p.traegheitsmoment = 2 * I;
-    const double W2 = (p.*s.ops[3])();
+    const double W2 = (p.*s.operations[3])();
     if (readsI)
         EXPECT_DOUBLE_EQ(W2, 2 * W);
     else
@@ -465,7 +346,7 @@ std::array<double, 4> compute(int no, profil p)
 {
     std::array<double, 4> r{};
     for (std::size_t i = 0; i < 4; ++i)
-        r[i] = (p.*shape(no).ops[i])();
+        r[i] = (p.*shape(no).operations[i])();
     return r;
 }
 
@@ -645,27 +526,27 @@ TEST_P(ProfilSectionFault, FaultingStepStoresNothing)
     // Previous results that differ from anything the operations compute here.
     const std::array<double, 4> previous{1111.25, 2222.5, 3333.75, 4444.125};
     for (std::size_t i = 0; i < 4; ++i)
-        p.*kSectionMember[i] = previous[i];
+        p.*kSectionMembers[i] = previous[i];
 
     std::array<double, 4> stored = previous;
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(kQuantity[i]);
         const profil before = p;
         double r = 0;
-        const Outcome got = runOp(p, shape(row.no).ops[i], r);
+        const Outcome got = runOp(p, shape(row.no).operations[i], r);
         EXPECT_EQ(outcomeName(got), outcomeName(row.outcome[i]));
         if (got == Outcome::Stores) {
-            EXPECT_EQ(r, p.*kSectionMember[i]);
+            EXPECT_EQ(r, p.*kSectionMembers[i]);
             stored[i] = r;
-            expectOnlyWritten(before, p, kSectionMember[i]);
+            EXPECT_TRUE(sameRecord(before, p, {kSectionMembers[i]}));
         } else {
-            EXPECT_EQ(p.*kSectionMember[i], previous[i]) << "the faulting step stored a value";
-            expectOnlyWritten(before, p, nullptr);
+            EXPECT_EQ(p.*kSectionMembers[i], previous[i]) << "the faulting step stored a value";
+            EXPECT_TRUE(sameRecord(before, p));
         }
         for (std::size_t j = 0; j <= i; ++j)
-            EXPECT_EQ(p.*kSectionMember[j], stored[j]) << kQuantity[j] << " lost its value";
+            EXPECT_EQ(p.*kSectionMembers[j], stored[j]) << kQuantity[j] << " lost its value";
     }
-    expectAllFinite(p);
+    EXPECT_TRUE(test::allFinite(p));
 }
 
 constexpr Outcome S = Outcome::Stores, Z = Outcome::ZeroDivide, N = Outcome::InvalidOp, O = Outcome::Overflow;

@@ -4,6 +4,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Power.h"
 
+#include "BoxRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -28,25 +30,16 @@ static void PrintTo(const BoxRequest &box, std::ostream *os)
 
 namespace {
 
-// Records every box instead of showing it; the presenter that was there before comes back
-// after the test.
+// Records every box instead of showing it, for the length of each test.
 class GuardBoxes : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = setBoxPresenter([this](const BoxRequest &box) { boxes.push_back(box); });
-    }
-    void TearDown() override { setBoxPresenter(std::move(previous_)); }
-
     static BoxRequest errorBox(const std::string &text)
     {
         return {"Kurvex", text, BoxIcon::Error, BoxOwner::ActiveWindow};
     }
 
-    std::vector<BoxRequest> boxes;
-
-private:
-    BoxPresenter previous_;
+    test::BoxRecorder recorder;
+    std::vector<BoxRequest> &boxes = recorder.boxes;
 };
 
 // ---------------------------------------------------------------- the full stop
@@ -91,16 +84,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- guarded handlers
 
+// The handler runs once, its fault is shown once, and the guard is left as it was
+// entered: the next fault is again the outermost one and shows its own box at once.
 TEST_F(GuardBoxes, GuardShowsTheExceptionOnceInTheErrorBox)
 {
-    bool after = false;
+    int runs = 0;
     guarded([&] {
+        ++runs;
         throw EZeroDivide();
-        after = true;
     });
-    EXPECT_FALSE(after);
+    EXPECT_EQ(runs, 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], errorBox("Floating point division by zero."));
+
+    guarded([] { throw EOverflow(); });
+    ASSERT_EQ(boxes.size(), 2u) << "the first fault left the guard nested";
+    EXPECT_EQ(boxes[1], errorBox("Floating point overflow."));
 }
 
 TEST_F(GuardBoxes, GuardShowsTheMessagesOfEveryKindOfException)

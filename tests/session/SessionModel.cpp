@@ -19,16 +19,16 @@ locale_t cLocale()
 }
 
 // The pieces of a text of the accepted input form, or nothing.
-struct Parts {
+struct NumberPieces {
     bool negative = false;
     std::string whole, fraction;
     bool negativeExponent = false;
     std::string exponent;
 };
 
-std::optional<Parts> parseInputForm(std::string_view s, char separator)
+std::optional<NumberPieces> parseInputForm(std::string_view s, char separator)
 {
-    Parts p;
+    NumberPieces p;
     std::size_t i = 0;
     const std::size_t n = s.size();
     while (i < n && s[i] == ' ')
@@ -61,7 +61,7 @@ std::optional<Parts> parseInputForm(std::string_view s, char separator)
 }
 
 // A copy that the C library reads in its own grammar.
-std::string normalized(const Parts &p)
+std::string normalized(const NumberPieces &p)
 {
     std::string t;
     if (p.negative)
@@ -145,7 +145,7 @@ Conversion convertInput(std::string_view bytes, char separator)
 {
     if (!textTaken(bytes))
         return {Conversion::Kind::Ignored, 0};
-    const std::optional<Parts> parts = parseInputForm(bytes, separator);
+    const std::optional<NumberPieces> parts = parseInputForm(bytes, separator);
     if (!parts)
         return {Conversion::Kind::NotANumber, 0};
     const std::string text = normalized(*parts);

@@ -5,8 +5,11 @@
 //
 // KURVEX_SESSION_ACTIONS sets the number of actions (default 20000),
 // KURVEX_SESSION_SEED the seed (default fixed, printed).
+#include "ProfilRecord.h"
 #include "SessionModel.h"
 #include "WindowFixture.h"
+
+#include "calc/Shapes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -53,30 +56,6 @@ const std::array<double profil::*, kInputCount - 1> kMembers{
     &profil::hoehe1,       &profil::hoehe2,       &profil::breite1,   &profil::breite2,  &profil::staerke1,
     &profil::staerke2,     &profil::durchmesser1, &profil::durchmesser2, &profil::streckenlast,
     &profil::punktlast,    &profil::dichte,       &profil::emodul,    &profil::laenge};
-const std::array<double profil::*, 21> kAllDoubles{
-    &profil::emodul,       &profil::traegheitsmoment, &profil::widerstandsmoment, &profil::masse,
-    &profil::breite1,      &profil::breite2,          &profil::hoehe1,            &profil::hoehe2,
-    &profil::staerke1,     &profil::staerke2,         &profil::laenge,            &profil::dichte,
-    &profil::punktlast,    &profil::streckenlast,     &profil::durchmesser1,      &profil::durchmesser2,
-    &profil::flaeche,      &profil::durchbiegung,     &profil::biegemoment,       &profil::spannung,
-    &profil::dehnung};
-
-// Which of the eight dimension inputs (H h B b s t D d) each shape uses.
-constexpr bool X = true, o = false;
-constexpr std::array<std::array<bool, 8>, 12> kShapeDimensions{{
-    {o, o, o, o, o, o, X, o}, // rod
-    {o, o, o, o, o, o, X, X}, // tube
-    {X, o, X, o, o, o, o, o}, // flat bar
-    {X, X, X, X, o, o, o, o}, // rectangular tube
-    {X, o, X, o, X, X, o, o}, // I
-    {X, o, X, o, X, X, o, o}, // H
-    {X, X, X, o, X, o, o, o}, // U
-    {X, X, X, o, X, o, o, o}, // U head
-    {X, X, X, o, X, o, o, o}, // U side
-    {X, o, X, o, X, o, o, o}, // angle
-    {X, o, X, o, X, X, o, o}, // T
-    {X, o, X, o, X, X, o, o}, // T head
-}};
 
 struct ResultField {
     const char *name;
@@ -106,7 +85,12 @@ const std::string kPowOverflow = "pow: OVERFLOW error";
 // after a shape click until a load case runs, then exactly the one the case reads.
 using LoadPair = std::pair<bool, bool>;
 constexpr LoadPair kBothLoads{true, true};
-LoadPair loadsOfCase(int index) { return index % 2 == 0 ? LoadPair{false, true} : LoadPair{true, false}; }
+LoadPair loadsOfCase(int index)
+{
+    return kLoadCases.at(static_cast<std::size_t>(index)).load == Load::Streckenlast ? LoadPair{true, false}
+                                                                                      : LoadPair{false, true};
+}
+int pictureOfCase(int index) { return kLoadCases.at(static_cast<std::size_t>(index)).picture; }
 
 bool bitEqual(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -288,14 +272,15 @@ protected:
         if (i == kPraezision) {
             const double places = std::trunc(c.value);
             if (!(std::fabs(places) < 2147483648.0)) {
-                // Not fixed by the rules; only the message set and the later invariants hold.
+                // Which of the allowed messages comes is left open here; only the set and the
+                // invariants after it are checked.
                 checkMessageSet(got, where);
                 checkWrites(where, 0, true);
                 praezision_ = praezisionOf();
                 sectionConsistent_ = loadConsistent_ = false;
                 if (shape_ != 0 && list_->currentIndex() >= 0 && list_->currentIndex() < 4) {
                     allowedLoads_.push_back(loadsOfCase(list_->currentIndex()));
-                    allowedCasePictures_.push_back(13 + list_->currentIndex());
+                    allowedCasePictures_.push_back(pictureOfCase(list_->currentIndex()));
                 }
                 return;
             }
@@ -331,7 +316,7 @@ protected:
         // the first step fail; with 309 places or more the rounding right after it must.
         bool moderate = true;
         for (std::size_t d = 0; d < 8; ++d)
-            if (kShapeDimensions[static_cast<std::size_t>(shape_ - 1)][d])
+            if (kShapes[static_cast<std::size_t>(shape_ - 1)].uses[d])
                 moderate = moderate && std::fabs(values_[d]) <= 1e100;
         if (hugePlaces() && moderate) {
             ++seen_["fault of the first rounding expected"];
@@ -346,7 +331,7 @@ protected:
             sectionConsistent_ = true;
             if (index >= 0 && index < 4) {
                 allowedLoads_ = {loadsOfCase(index)};
-                allowedCasePictures_ = {13 + index};
+                allowedCasePictures_ = {pictureOfCase(index)};
                 loadConsistent_ = true;
             }
         } else {
@@ -354,7 +339,7 @@ protected:
             // The fault may come before or after the load case set its picture and inputs.
             if (index >= 0 && index < 4) {
                 allowedLoads_.push_back(loadsOfCase(index));
-                allowedCasePictures_.push_back(13 + index);
+                allowedCasePictures_.push_back(pictureOfCase(index));
             }
         }
     }
@@ -446,7 +431,7 @@ protected:
         checkWrites(where, 4, !hugePlaces());
         // The load case shows its picture and sets both load inputs before it computes anything.
         allowedLoads_ = {loadsOfCase(index)};
-        allowedCasePictures_ = {13 + index};
+        allowedCasePictures_ = {pictureOfCase(index)};
         loadConsistent_ = recalculationBoxes(got, where);
     }
 
@@ -561,7 +546,7 @@ protected:
             if (shape_ == 0)
                 want = i == kPraezision;
             else if (i < 8)
-                want = kShapeDimensions[static_cast<std::size_t>(shape_ - 1)][i];
+                want = kShapes[static_cast<std::size_t>(shape_ - 1)].uses[i];
             else if (i == kStreckenlast)
                 want = loadsAllowed ? actualLoads.first : allowedLoads_.back().first;
             else if (i == kPunktlast)
@@ -603,12 +588,8 @@ protected:
                   "praezision " + std::to_string(praezisionOf()) + ", last taken " + std::to_string(praezision_));
             praezision_ = praezisionOf();
         }
-        for (double profil::*m : kAllDoubles)
-            if (!std::isfinite(form->Profil1.*m)) {
-                std::ostringstream d;
-                d << "a record member is " << form->Profil1.*m;
-                fault("record holds inf or nan", d.str());
-            }
+        if (const testing::AssertionResult finite = allFinite(form->Profil1); !finite)
+            fault("record holds inf or nan", finite.message());
     }
 
     // A shown value is the member rounded to praezision places (within half a unit of the

@@ -1,4 +1,5 @@
 // Start-up and the two caption languages.
+#include "ProfilRecord.h"
 #include "WindowFixture.h"
 
 #include <QGroupBox>
@@ -45,19 +46,6 @@ const std::array<Caption, 29> kCaptions{{
     {"Label22", "Fläche (mm²)", "Area (mm²)"},
     {"ComboBox1", "Lastfälle", "Loading Cases"},
 }};
-
-bool sameRecord(const profil &a, const profil &b)
-{
-    for (double profil::*m : {&profil::emodul, &profil::traegheitsmoment, &profil::widerstandsmoment,
-                              &profil::masse, &profil::breite1, &profil::breite2, &profil::hoehe1,
-                              &profil::hoehe2, &profil::staerke1, &profil::staerke2, &profil::laenge,
-                              &profil::dichte, &profil::punktlast, &profil::streckenlast,
-                              &profil::durchmesser1, &profil::durchmesser2, &profil::flaeche,
-                              &profil::durchbiegung, &profil::biegemoment, &profil::spannung, &profil::dehnung})
-        if (a.*m != b.*m)
-            return false;
-    return a.praezision == b.praezision;
-}
 
 class Language : public WindowTest {
 protected:
@@ -134,7 +122,7 @@ TEST_F(Language, StartStateIsTheDefaultsWithNothingComputed)
     EXPECT_TRUE(picture("Image2").isNull());
     EXPECT_TRUE(find<QWidget>("Bevel2")->isHidden());
 
-    EXPECT_TRUE(sameRecord(form->Profil1, profil{})); // start-up stores exactly the defaults
+    EXPECT_TRUE(sameRecord(profil{}, form->Profil1)); // start-up stores exactly the defaults
 }
 
 TEST_F(Language, DefaultsCarryNoSeparatorWhateverTheSymbol)
@@ -194,7 +182,7 @@ TEST_F(Language, SwitchingChangesOnlyTheCaptions)
     EXPECT_TRUE(snapshot(*form) == before);
 
     trigger("English1");
-    expectCaptions(true == false);
+    expectCaptions(false);
     EXPECT_EQ(shown("GroupBox1"), "Profiles");
     EXPECT_TRUE(snapshot(*form) == before);
     EXPECT_TRUE(boxes.boxes.empty()); // the warning never comes again

@@ -1,6 +1,8 @@
 #pragma once
 // A window built the way the program builds it, with every message box recorded
 // instead of shown, and helpers to act on the real widgets by their names.
+#include "BoxRecorder.h"
+
 #include "platform/MessageBox.h"
 #include "platform/QtPlatform.h"
 #include "ui/Colors.h"
@@ -18,6 +20,8 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -35,24 +39,6 @@ inline void PrintTo(const BoxRequest &b, std::ostream *os)
 
 namespace kurvex::test {
 
-// Records every box while it lives; the previous presenter comes back afterwards.
-class BoxRecorder {
-public:
-    BoxRecorder()
-        : previous_(setBoxPresenter([this](const BoxRequest &r) { boxes.push_back(r); }))
-    {
-    }
-    ~BoxRecorder() { setBoxPresenter(std::move(previous_)); }
-    BoxRecorder(const BoxRecorder &) = delete;
-    BoxRecorder &operator=(const BoxRecorder &) = delete;
-
-    std::vector<BoxRequest> take() { return std::exchange(boxes, {}); }
-    std::vector<BoxRequest> boxes;
-
-private:
-    BoxPresenter previous_;
-};
-
 // The caption a control shows, whatever kind of control it is.
 inline QString caption(const QObject *o)
 {
@@ -66,6 +52,11 @@ inline QString caption(const QObject *o)
         return c->currentText();
     return {};
 }
+
+// Thrown by WindowTest::find for a name the window does not have.
+struct MissingWidget : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 inline BoxRequest errorBox(std::string text)
 {
@@ -85,11 +76,15 @@ protected:
         boxes.take(); // the start-up warning is tested on its own
     }
 
+    // The widget or action of that name and type. A missing one ends the test with a
+    // failure naming it (GoogleTest reports the exception), never with a crash.
     template <class W = QWidget>
     W *find(const char *name) const
     {
         W *w = form->findChild<W *>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
+        if (!w)
+            throw MissingWidget(std::string("the window has no ") + W::staticMetaObject.className() + " named " +
+                                name);
         return w;
     }
     QLineEdit *edit(const char *name) const { return find<QLineEdit>(name); }

@@ -1,0 +1,125 @@
+#include "platform/InputRules.h"
+
+#include "platform/FloatErrors.h"
+#include "platform/MessageBox.h"
+
+#include "BoxRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kurvex {
+namespace {
+
+// ---------------------------------------------------------------- which texts are taken
+
+struct TakenRow {
+    const char *name;
+    std::string_view text;
+    bool taken;
+};
+
+void PrintTo(const TakenRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class TextTaken : public testing::TestWithParam<TakenRow> {};
+
+TEST_P(TextTaken, ComparesTheTextWithZeroByteByByte)
+{
+    EXPECT_EQ(textTaken(GetParam().text), GetParam().taken);
+}
+
+using namespace std::string_view_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextTaken,
+    testing::Values(TakenRow{"Empty", "", false}, TakenRow{"LoneZero", "0", false},
+                    TakenRow{"TwoZeros", "00", true}, TakenRow{"ZeroThenSpace", "0 ", true},
+                    TakenRow{"ZeroFraction", "0.5", true}, TakenRow{"One", "1", true},
+                    TakenRow{"Nine", "9", true}, TakenRow{"Letter", "abc", true},
+                    TakenRow{"Colon", ":", true}, // 0x3A, just above '9'
+                    TakenRow{"Slash", "/5", false}, // 0x2F, just below '0'
+                    TakenRow{"Minus", "-1", false}, TakenRow{"Plus", "+1", false},
+                    TakenRow{"LeadingSpace", " 1", false}, TakenRow{"LeadingSeparator", ".5", false},
+                    TakenRow{"LeadingComma", ",5", false},
+                    // Bytes above 0x7F are compared unsigned: a signed char would sort them below '0'.
+                    TakenRow{"Utf8Umlaut", "\xC3\xA4", true}, TakenRow{"Byte80", "\x80", true},
+                    TakenRow{"NulAfterZero", "0\0"sv, true}, TakenRow{"LoneNul", "\0"sv, false}),
+    [](const testing::TestParamInfo<TakenRow> &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- rounding to places
+
+struct RoundRow {
+    const char *name;
+    double x;
+    std::int32_t places;
+    double expected;
+};
+
+void PrintTo(const RoundRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class RoundToPlaces : public testing::TestWithParam<RoundRow> {};
+
+TEST_P(RoundToPlaces, GivesExactlyTheWorkedOutDouble)
+{
+    test::BoxRecorder recorded;
+    const double r = roundToPlaces(GetParam().x, GetParam().places);
+    EXPECT_EQ(r, GetParam().expected);
+    EXPECT_EQ(std::signbit(r), std::signbit(GetParam().expected));
+    EXPECT_TRUE(recorded.boxes.empty());
+}
+
+// Worked out by hand from floor(10^n * x + 0.5) * 10^-n.
+INSTANTIATE_TEST_SUITE_P(
+    Table, RoundToPlaces,
+    testing::Values(
+        RoundRow{"HalfRoundsUp", 2.5, 0, 3}, RoundRow{"BelowHalfRoundsDown", 2.4999, 0, 2},
+        // -2.5 + 0.5 = -2: a negative half goes toward plus infinity.
+        RoundRow{"NegativeHalfTowardPlusInfinity", -2.5, 0, -2}, RoundRow{"NegativeBelowHalf", -2.6, 0, -3},
+        RoundRow{"NegativePlacesRoundToHundreds", 1234.5678, -2, 1200},
+        RoundRow{"NegativePlacesHalf", 1250, -2, 1300},
+        RoundRow{"FourPlacesDown", 0.00004999, 4, 0},
+        // The double 0.245 lies below 0.245, and 100 x it + 0.5 = 24.99999999999999956 in
+        // extended precision; stored as a double that is 25, so the result is 0.25, not 0.24.
+        RoundRow{"SumIsStoredAsADoubleBeforeTheFloor", 0.245, 2, 0.25},
+        // 3 x 10^-1 lies exactly halfway between two doubles and rounds to the even one,
+        // 0.30000000000000004; dividing 3 by 10 would give 0.3.
+        RoundRow{"MultipliesByTheInversePower", 0.3, 1, 0.30000000000000004},
+        // floor(0.5) = 0 times 10^-3: a positive zero, also for a negative zero given.
+        RoundRow{"NegativeZeroBecomesZero", -0.0, 3, 0.0},
+        RoundRow{"FarNegativePlacesGiveZero", 7, -308, 0}),
+    [](const testing::TestParamInfo<RoundRow> &info) { return std::string(info.param.name); });
+
+TEST(RoundToPlacesFaults, AnIntermediateBeyondTheDoubleRangeOverflowsWithoutABox)
+{
+    test::BoxRecorder recorded;
+    // 10^300 x 10^10 = 10^310 fits the extended range but not the stored double.
+    EXPECT_THROW(roundToPlaces(1e10, 300), EOverflow);
+    EXPECT_TRUE(recorded.boxes.empty());
+}
+
+TEST(RoundToPlacesFaults, APowerBeyondTheRangeShowsItsBoxThenFaults)
+{
+    for (std::int32_t places : {309, -309}) {
+        SCOPED_TRACE(places);
+        test::BoxRecorder recorded;
+        // 10^309 is infinite and 10^-309 zero: one of the two factors meets the other.
+        EXPECT_THROW(roundToPlaces(1, places), EInvalidOp);
+        ASSERT_EQ(recorded.boxes.size(), 1u);
+        EXPECT_EQ(recorded.boxes[0].text, "pow: OVERFLOW error");
+    }
+}
+
+} // namespace
+} // namespace kurvex
