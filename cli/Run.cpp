@@ -21,30 +21,35 @@ std::string where(long line, std::string_view column)
     return s + ": ";
 }
 
-// What a header cell names, checked once for the whole batch.
-std::vector<std::string> readHeader(CsvReader &reader)
+struct Column {
+    std::string name;
+    Field field;
+};
+
+// What each header cell names, looked up once for the whole batch.
+std::vector<Column> readHeader(CsvReader &reader)
 {
     std::vector<std::string_view> cells;
     if (!reader.next(cells))
         throw UsageError("the input is empty; a batch starts with a header row");
-    std::vector<std::string> names(cells.begin(), cells.end());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string &name = names[i];
-        if (name != "shape" && name != "case" && name != "precision" && name != "material" && name != "id" &&
-            !valueIndex(name))
+    std::vector<Column> columns;
+    for (std::string_view name : cells) {
+        const auto field = fieldByName(name);
+        if (!field)
             throw UsageError(where(reader.line(), name) + "unknown column (see --help for the names)");
-        for (std::size_t j = 0; j < i; ++j)
-            if (names[j] == name)
+        for (const Column &c : columns)
+            if (c.name == name)
                 throw UsageError(where(reader.line(), name) + "the column appears twice");
+        columns.push_back({std::string(name), *field});
     }
-    return names;
+    return columns;
 }
 
 } // namespace
 
 int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output &out)
 {
-    const std::vector<std::string> columns = readHeader(reader);
+    const std::vector<Column> columns = readHeader(reader);
     writeHeader(format, out);
     std::vector<std::string_view> cells;
     Result result;
@@ -58,9 +63,9 @@ int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output 
             if (cells[i].empty())
                 continue; // the default
             try {
-                setField(row, columns[i], cells[i]);
+                setField(row, columns[i].field, cells[i]);
             } catch (const UsageError &e) {
-                throw UsageError(where(reader.line(), columns[i]) + e.what());
+                throw UsageError(where(reader.line(), columns[i].name) + e.what());
             }
         }
         if (!row.shape)
