@@ -3,6 +3,7 @@
 #include "cli/Calculation.h"
 #include "cli/Materials.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -122,9 +123,25 @@ Exit status: 0 all rows calculated, 1 a row has an error, 2 a usage error.
 
 Materials (--material NAME or a material column; fill rho, E and fy unless given):
 )";
-    for (const Material &m : materials())
+    const std::string indent(17, ' ');
+    for (const Material &m : materials()) {
         h += "  " + m.key + std::string(m.key.size() < 15 ? 15 - m.key.size() : 1, ' ') + m.name + ": rho " + m.rho +
-             ", E " + m.E + ", fy " + m.fy + "\n                 " + m.source + "\n";
+             ", E " + m.E + ", fy " + m.fy + "\n";
+        // The source, wrapped at word ends to stay within 88 columns.
+        std::string line = indent;
+        std::size_t at = 0;
+        while (at < m.source.size()) {
+            const std::size_t end = std::min(m.source.find(' ', at), m.source.size());
+            const std::string_view word(m.source.data() + at, end - at);
+            if (line.size() > indent.size() && line.size() + 1 + word.size() > 88) {
+                h += line + "\n";
+                line = indent;
+            }
+            line += (line.size() > indent.size() ? " " : "") + std::string(word);
+            at = end + 1;
+        }
+        h += line + "\n";
+    }
     h += "\nSee kurvex-calc(1).\n";
     return h;
 }
