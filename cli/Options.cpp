@@ -1,0 +1,119 @@
+#include "cli/Options.h"
+
+#include "cli/Materials.h"
+
+#include <string>
+
+namespace kurvex::cli {
+
+namespace {
+const Material &parseMaterial(std::string_view text)
+{
+    if (const Material *m = materialByKey(text))
+        return *m;
+    throw UsageError("unknown material '" + std::string(text) + "' (see --help)");
+}
+
+Format parseFormat(std::string_view text)
+{
+    if (text == "text")
+        return Format::Text;
+    if (text == "csv")
+        return Format::Csv;
+    if (text == "json")
+        return Format::Json;
+    throw UsageError("unknown format '" + std::string(text) + "' (text, csv or json)");
+}
+} // namespace
+
+std::optional<Field> fieldByName(std::string_view name)
+{
+    using K = Field::Kind;
+    if (name == "shape")
+        return Field{K::Shape};
+    if (name == "case")
+        return Field{K::Case};
+    if (name == "precision")
+        return Field{K::Precision};
+    if (name == "material")
+        return Field{K::Material};
+    if (name == "id")
+        return Field{K::Id};
+    if (auto i = valueIndex(name))
+        return Field{K::Value, *i};
+    return std::nullopt;
+}
+
+void setField(RowInput &row, Field field, std::string_view value)
+{
+    switch (field.kind) {
+    case Field::Kind::Shape: row.shape = &parseShape(value); break;
+    case Field::Kind::Case: row.loadCase = parseLoadCase(value); break;
+    case Field::Kind::Precision: row.precision = parsePrecision(value); break;
+    case Field::Kind::Material: row.material = &parseMaterial(value); break;
+    case Field::Kind::Id: row.id = value; break;
+    case Field::Kind::Value: row.values[field.value] = value; break;
+    }
+}
+
+bool setField(RowInput &row, std::string_view name, std::string_view value)
+{
+    const auto field = fieldByName(name);
+    if (field)
+        setField(row, *field, value);
+    return field.has_value();
+}
+
+Options parseOptions(std::span<char *const> args)
+{
+    Options o;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.mode = Options::Mode::Help;
+            return o;
+        }
+        if (arg == "--version") {
+            o.mode = Options::Mode::Version;
+            return o;
+        }
+        if (arg.starts_with("--")) {
+            // --name VALUE or --name=VALUE
+            std::string_view name = arg.substr(2), value;
+            if (const auto eq = name.find('='); eq != std::string_view::npos) {
+                value = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            } else if (name == "shape" || name == "case" || name == "precision" || name == "format" ||
+                       name == "material" || name == "batch") {
+                if (i + 1 >= args.size())
+                    throw UsageError("option --" + std::string(name) + " needs a value");
+                value = args[++i];
+            }
+            if (name == "batch") {
+                o.mode = Options::Mode::Batch;
+                o.batch = value;
+            } else if (name == "format") {
+                o.format = parseFormat(value);
+            } else if (name == "shape" || name == "case" || name == "precision" || name == "material") {
+                setField(o.defaults, name, value);
+            } else {
+                throw UsageError("unknown option '" + std::string(arg) + "'");
+            }
+            continue;
+        }
+        const auto eq = arg.find('=');
+        if (eq == std::string_view::npos)
+            throw UsageError("unexpected argument '" + std::string(arg) + "' (values are NAME=VALUE)");
+        const std::string_view name = arg.substr(0, eq);
+        if (!valueIndex(name))
+            throw UsageError("unknown value name '" + std::string(name) + "' in '" + std::string(arg) + "'");
+        o.defaults.values[*valueIndex(name)] = arg.substr(eq + 1);
+    }
+    if (o.mode == Options::Mode::Calculate && !o.defaults.shape)
+        throw UsageError("no shape: give --shape SHAPE, or --batch FILE");
+    if (o.mode == Options::Mode::Batch && o.format == Format::Text)
+        throw UsageError("a batch is written as csv or json, not text");
+    return o;
+}
+
+} // namespace kurvex::cli

@@ -1,0 +1,37 @@
+#pragma once
+// The command line of kurvex-calc.
+#include "cli/Output.h"
+#include "cli/Values.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace kurvex::cli {
+
+struct Options {
+    enum class Mode { Calculate, Batch, Help, Version };
+    Mode mode = Mode::Calculate;
+    std::string_view batch; // a file name, or "-" for standard input
+    std::optional<Format> format;
+    // The settings of the command line; in a batch, what a row without the cell takes.
+    RowInput defaults;
+};
+
+// Throws UsageError. The views point into args.
+Options parseOptions(std::span<char *const> args);
+
+// What a CSV column or a NAME of NAME=VALUE sets in a row; looked up once per column.
+struct Field {
+    enum class Kind { Shape, Case, Precision, Material, Id, Value };
+    Kind kind;
+    std::size_t value = 0; // index into kValues for Kind::Value
+};
+std::optional<Field> fieldByName(std::string_view name);
+
+// Puts the text into its place in the row; a row setting is checked (UsageError).
+void setField(RowInput &row, Field field, std::string_view value);
+// The same by name; false when the name is unknown.
+bool setField(RowInput &row, std::string_view name, std::string_view value);
+
+} // namespace kurvex::cli

@@ -1,0 +1,205 @@
+#include "cli/Run.h"
+
+#include "cli/Calculation.h"
+#include "cli/Materials.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace kurvex::cli {
+
+namespace {
+
+std::string where(long line, std::string_view column)
+{
+    std::string s = "line " + std::to_string(line);
+    if (!column.empty())
+        s += ", column '" + std::string(column) + "'";
+    return s + ": ";
+}
+
+struct Column {
+    std::string name;
+    Field field;
+};
+
+// What each header cell names, looked up once for the whole batch.
+std::vector<Column> readHeader(CsvReader &reader)
+{
+    std::vector<std::string_view> cells;
+    if (!reader.next(cells))
+        throw UsageError("the input is empty; a batch starts with a header row");
+    std::vector<Column> columns;
+    for (std::string_view name : cells) {
+        const auto field = fieldByName(name);
+        if (!field)
+            throw UsageError(where(reader.line(), name) + "unknown column (see --help for the names)");
+        for (const Column &c : columns)
+            if (c.name == name)
+                throw UsageError(where(reader.line(), name) + "the column appears twice");
+        columns.push_back({std::string(name), *field});
+    }
+    return columns;
+}
+
+} // namespace
+
+int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output &out)
+{
+    const std::vector<Column> columns = readHeader(reader);
+    writeHeader(format, out);
+    std::vector<std::string_view> cells;
+    Result result;
+    int status = kOk;
+    while (reader.next(cells)) {
+        if (cells.size() > columns.size())
+            throw UsageError(where(reader.line(), {}) + "more cells (" + std::to_string(cells.size()) +
+                             ") than columns (" + std::to_string(columns.size()) + ")");
+        RowInput row = defaults;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i].empty())
+                continue; // the default
+            try {
+                setField(row, columns[i].field, cells[i]);
+            } catch (const UsageError &e) {
+                throw UsageError(where(reader.line(), columns[i].name) + e.what());
+            }
+        }
+        if (!row.shape)
+            throw UsageError(where(reader.line(), "shape") + "no shape in the row and no --shape");
+        calculate(row, result);
+        if (!result.error.empty())
+            status = kRowError;
+        writeRow(format, row, result, out);
+    }
+    return status;
+}
+
+std::string helpText(std::string_view version)
+{
+    std::string h = "kurvex-calc " + std::string(version) + R"( - bending of a straight beam, as in the Kurvex window
+
+Usage:
+  kurvex-calc --shape SHAPE [--case N] [--precision N] [--material NAME]
+              [--format text|csv|json] [NAME=VALUE ...]
+  kurvex-calc --batch FILE|- [--precision N] [--material NAME] [--format csv|json]
+              [NAME=VALUE ...]
+  kurvex-calc --help | --version
+
+Shapes (number or name; the dimensions each one uses):
+)";
+    for (const ShapeRow &s : kShapes) {
+        std::string dims;
+        for (std::size_t i = 0; i < kDimensionCount; ++i)
+            if (s.uses[i])
+                dims += std::string(dims.empty() ? "" : " ") + kDimensions[i].letter;
+        const std::string key = s.key;
+        h += "  " + std::string(s.number < 10 ? " " : "") + std::to_string(s.number) + "  " + key +
+             std::string(11 - key.size(), ' ') + dims + "\n";
+    }
+    h += R"(
+Load cases (--case; without it only area, mass, I and W):
+  1  two supports, point load F at mid-span     2  two supports, even load q
+  3  cantilever, point load F at the free end   4  cantilever, even load q
+
+Values (NAME=VALUE, '.' as decimal separator; the window's defaults when not given):
+  H h B b s t D d  dimensions, mm        L    span, mm           rho  density, g/cm3
+  E     modulus, MPa    q  load, N/m     F    point load, N
+  fy    strength for the check, MPa      limit  deflection limit L/limit
+
+--precision N  decimal places of every result, 0 to 308 (default 4)
+--batch FILE   CSV with a header row; columns are the value names and shape, case,
+               precision, material, id. One calculation per row; empty cells take the
+               command line's setting or the default. '-' reads standard input.
+
+Output: area mass I W deflection moment stress strain (the window's texts), e W_top
+W_bottom stress_top stress_bottom stress_max, and with a check utilisation
+deflection_limit deflection_utilisation verdict (ok or fails); error.
+Exit status: 0 all rows calculated, 1 a row has an error, 2 a usage error.
+
+Materials (--material NAME or a material column; fill rho, E and fy unless given):
+)";
+    const std::string indent(17, ' ');
+    for (const Material &m : materials()) {
+        h += "  " + m.key + std::string(m.key.size() < 15 ? 15 - m.key.size() : 1, ' ') + m.name + ": rho " + m.rho +
+             ", E " + m.E + ", fy " + m.fy + "\n";
+        // The source, wrapped at word ends to stay within 88 columns.
+        std::string line = indent;
+        std::size_t at = 0;
+        while (at < m.source.size()) {
+            const std::size_t end = std::min(m.source.find(' ', at), m.source.size());
+            const std::string_view word(m.source.data() + at, end - at);
+            if (line.size() > indent.size() && line.size() + 1 + word.size() > 88) {
+                h += line + "\n";
+                line = indent;
+            }
+            if (line.size() > indent.size())
+                line += ' ';
+            line += word;
+            at = end + 1;
+        }
+        h += line + "\n";
+    }
+    h += "\nSee kurvex-calc(1).\n";
+    return h;
+}
+
+int run(std::span<char *const> args, std::string_view version, std::FILE *in, std::FILE *out, std::FILE *err)
+{
+    try {
+        const Options o = parseOptions(args);
+        switch (o.mode) {
+        case Options::Mode::Help: std::fputs(helpText(version).c_str(), out); return kOk;
+        case Options::Mode::Version: std::fprintf(out, "%.*s\n", static_cast<int>(version.size()), version.data()); return kOk;
+        case Options::Mode::Calculate: {
+            Result result;
+            calculate(o.defaults, result);
+            Output output(out);
+            const Format format = o.format.value_or(Format::Text);
+            writeHeader(format, output);
+            writeRow(format, o.defaults, result, output);
+            return result.error.empty() ? kOk : kRowError;
+        }
+        case Options::Mode::Batch: break;
+        }
+        std::FILE *file = in;
+        const std::string name(o.batch);
+        if (name != "-") {
+            file = std::fopen(name.c_str(), "rb");
+            if (!file)
+                throw UsageError("cannot read '" + name + "': " + std::strerror(errno));
+        }
+        const std::string label = name == "-" ? "standard input" : name;
+        // Closes the file however the batch ends.
+        struct Closer {
+            std::FILE *file, *in;
+            ~Closer()
+            {
+                if (file != in)
+                    std::fclose(file);
+            }
+        } closer{file, in};
+        int status;
+        try {
+            CsvReader reader(file);
+            Output output(out);
+            status = runBatch(reader, o.defaults, o.format.value_or(Format::Csv), output);
+        } catch (const CsvError &e) {
+            throw UsageError(label + ": line " + std::to_string(e.line()) + ": " + e.what());
+        } catch (const std::system_error &e) {
+            throw UsageError("cannot read '" + label + "': " + e.code().message());
+        } catch (const UsageError &e) {
+            throw UsageError(label + ": " + e.what());
+        }
+        return status;
+    } catch (const UsageError &e) {
+        std::fprintf(err, "kurvex-calc: %s\nTry 'kurvex-calc --help'.\n", e.what());
+        return kUsage;
+    }
+}
+
+} // namespace kurvex::cli
