@@ -4,7 +4,8 @@
 #   test        build and run every test with ctest
 #   sanitize    the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   fuzz        build the libFuzzer targets with clang and run each for FUZZ_SECONDS (30)
-#   bench       the calculation benchmark, then keystroke, start-up and memory figures
+#   bench       the calculation benchmark, then keystroke, start-up and memory figures,
+#               and start-up and memory against the bare-Qt floor on a private Xvfb
 #   screenshot  render the window under Xvfb to docs/kurvex.png
 #   deb         build the Debian package with cpack
 set -euo pipefail
@@ -57,6 +58,7 @@ case "$cmd" in
     cmake --build build-perf -j "$jobs" --target kurvex_bench_calc
     build-perf/bench/kurvex_bench_calc --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
     bash bench/measure.sh build-perf
+    bash bench/floor.sh build-perf
     ;;
   screenshot)
     configure build
@@ -72,7 +74,7 @@ case "$cmd" in
     (cd build-release && cpack -G DEB)
     ;;
   *)
-    sed -n '2,11p' "$0"
+    sed -n '2,12p' "$0"
     exit 2
     ;;
 esac
