@@ -176,6 +176,8 @@ TForm1::TForm1(LANGID userLanguage, QWidget *parent)
     applyLook();
     connectHandlers();
     guarded([this] { FormCreate(this); });
+    // Not needed before the window shows, so not before the warning box either.
+    setWindowIcon(windowIconPicture());
 }
 
 TForm1::~TForm1() = default;
@@ -186,7 +188,6 @@ void TForm1::applyLook()
     font.setPixelSize(11);
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon")));
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colors::clBtnFace);
@@ -409,7 +410,7 @@ double TForm1::Runden(double x, std::int32_t n) { return roundToPlaces(x, n); }
 void TForm1::bildZeigen(QLabel *image, int index)
 {
     image->clear();
-    image->setPixmap(imageList_->GetBitmap(index));
+    image->setPixmap(imageList_->GetBitmap(index, image->devicePixelRatioF()));
 }
 
 // ---- load-case list ----
