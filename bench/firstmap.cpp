@@ -1,11 +1,12 @@
 // Spawns a program on the X display in $DISPLAY and reports when its top-level windows
 // are mapped, with the process's peak resident size (VmHWM) at that moment.
 //
-//   kurvex_firstmap [--windows N] [--timeout-ms T] -- PROGRAM [ARGS...]
+//   kurvex_firstmap [--windows N] [--timeout-ms T] [--smaps PREFIX] -- PROGRAM [ARGS...]
 //
 // Prints one line per mapped top-level window, up to N (default 1):
 //   map <k> <ms since spawn> <VmHWM KiB> <CPU ms of all its threads>
-// The CPU time, from the scheduler's own count, hardly grows when other processes hold the
+// --smaps copies the process's /proc/PID/smaps at the k-th map to PREFIX.k, to see where
+// the memory is. The CPU time, from the scheduler's own count, hardly grows when other processes hold the
 // cores, so it is the steadier figure on a busy machine.
 // Each mapped window but the last is closed at once the way a close button would
 // (WM_DELETE_WINDOW), so a modal box that stands before the main window is answered
@@ -85,7 +86,7 @@ void closeWindow(xcb_connection_t *c, xcb_window_t w, xcb_atom_t protocols, xcb_
 
 int usage(const char *self)
 {
-    std::fprintf(stderr, "usage: %s [--windows N] [--timeout-ms T] -- PROGRAM [ARGS...]\n", self);
+    std::fprintf(stderr, "usage: %s [--windows N] [--timeout-ms T] [--smaps PREFIX] -- PROGRAM [ARGS...]\n", self);
     return 2;
 }
 
@@ -95,12 +96,15 @@ int main(int argc, char *argv[])
 {
     int windows = 1;
     int timeoutMs = 10000;
+    std::string smapsPrefix;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (std::strcmp(argv[i], "--windows") == 0 && i + 1 < argc)
             windows = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--timeout-ms") == 0 && i + 1 < argc)
             timeoutMs = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--smaps") == 0 && i + 1 < argc)
+            smapsPrefix = argv[++i];
         else
             return usage(argv[0]);
     }
@@ -155,6 +159,10 @@ int main(int argc, char *argv[])
                 kill(pid, SIGSTOP); // the peak as it stands at the map, not a moment later
                 const long kib = peakResidentKib(pid);
                 const double cpu = cpuMs(pid);
+                if (!smapsPrefix.empty()) {
+                    std::ifstream from("/proc/" + std::to_string(pid) + "/smaps");
+                    std::ofstream(smapsPrefix + "." + std::to_string(mapped + 1)) << from.rdbuf();
+                }
                 kill(pid, SIGCONT);
                 std::printf("map %d %.2f %ld %.2f\n", ++mapped, ms, kib, cpu);
                 if (mapped < windows)
