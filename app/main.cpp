@@ -4,15 +4,54 @@
 #include "ui/Unit1.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Qt ends a start without a usable display with qFatal: abort() and a core file, after
+// lines about plugins that tell a user nothing. Until the application object stands,
+// Qt's messages are held back; a fatal one becomes one plain line and exit status 1.
+std::vector<std::pair<QtMsgType, QString>> heldBack;
+
+[[noreturn]] void noDisplay()
+{
+    const QString why = heldBack.empty() ? QString() : QStringLiteral(" (%1)").arg(heldBack.front().second);
+    std::fprintf(stderr,
+                 "kurvex: no graphical display could be opened%s; Kurvex needs an X11 or Wayland desktop "
+                 "(DISPLAY or WAYLAND_DISPLAY)\n",
+                 why.toLocal8Bit().constData());
+    std::_Exit(1);
+}
+
+void holdBack(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        noDisplay();
+    heldBack.emplace_back(type, message);
+}
+
+// The application is up: Qt's own handler again, and what it said on the way.
+void releaseHeldBack(QtMessageHandler previous)
+{
+    qInstallMessageHandler(previous);
+    for (const auto &[type, message] : std::exchange(heldBack, {}))
+        qt_message_output(type, QMessageLogContext(), message);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    // The window is laid out in pixels and must not grow with the screen's dpi.
-    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Qt's high-dpi scaling stays on: the window is laid out in logical pixels and the
+    // whole of it grows with the screen's scale, as the old desktop scaled such a window.
     try {
+        const QtMessageHandler previous = qInstallMessageHandler(holdBack);
         QApplication app(argc, argv);
+        releaseHeldBack(previous);
         QApplication::setApplicationName(QStringLiteral("Kurvex"));
         QApplication::setApplicationVersion(QStringLiteral(KURVEX_VERSION));
         QGuiApplication::setDesktopFileName(QStringLiteral("invalid.kurvex.kurvex"));

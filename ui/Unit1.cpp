@@ -11,10 +11,12 @@
 #include "platform/QtPlatform.h"
 #include "ui/Colors.h"
 #include "ui/ImageList.h"
+#include "ui/LookStyle.h"
 
 #include <QFile>
 #include <QFontDatabase>
 #include <QLayout>
+#include <algorithm>
 #include <array>
 
 namespace kurvex {
@@ -144,26 +146,37 @@ void registerTahoma()
     (void)registered;
 }
 
-void setTextColor(QLineEdit *edit, const QColor &color)
+constexpr std::array kColorGroups{QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+
+// One colour for a role whatever the edit's state: the old controls had no per-state colours.
+void setRoleColor(QLineEdit *edit, QPalette::ColorRole role, const QColor &color)
 {
     QPalette pal = edit->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(group, QPalette::Text, color);
+    for (auto group : kColorGroups)
+        pal.setColor(group, role, color);
     edit->setPalette(pal);
+}
+
+// A text the program writes is shown from its first character, as the old edit did:
+// Qt would leave the cursor at the end and scroll the leading digits out of sight.
+void writeText(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    edit->setCursorPosition(0);
 }
 
 } // namespace
 
 void setEditColor(QLineEdit *edit, const QColor &color)
 {
-    if (editColor(edit) == color)
+    const QPalette &pal = edit->palette();
+    if (std::all_of(kColorGroups.begin(), kColorGroups.end(),
+                    [&](auto group) { return pal.color(group, QPalette::Base) == color; }))
         return;
-    edit->setProperty("Color", color);
-    // A style sheet draws the flat frame, so the background must go through it as well.
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }").arg(color.name()));
+    setRoleColor(edit, QPalette::Base, color); // LookStyle fills the flat frame with it
 }
 
-QColor editColor(const QLineEdit *edit) { return edit->property("Color").value<QColor>(); }
+QColor editColor(const QLineEdit *edit) { return edit->palette().color(QPalette::Active, QPalette::Base); }
 
 TForm1::TForm1(QWidget *parent) : TForm1(GetUserDefaultLangID(), parent) {}
 
@@ -195,11 +208,14 @@ void TForm1::applyLook()
     pal.setColor(QPalette::Disabled, QPalette::Text, colors::clGrayText);
     setPalette(pal);
 
-    // The thin flat frame of the edits; each edit adds its own background (setEditColor).
-    // The radio buttons are only 89 wide; a tight indicator gap keeps the longest caption whole.
-    ui->ClientArea->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; padding: 0px 1px; }"
-                                                 "QRadioButton { spacing: 3px; }")
-                                      .arg(colors::editFrame.name()));
+    // The thin flat frame of the edits and the radio spacing; a child, so it outlives the controls.
+    auto *look = new LookStyle;
+    look->setParent(this);
+    for (QLineEdit *edit : ui->ClientArea->findChildren<QLineEdit *>())
+        if (edit->parentWidget() != ui->ComboBox1)
+            edit->setStyle(look);
+    for (const ShapeButton &row : kShapeButtons)
+        (ui.get()->*row.button)->setStyle(look);
 
     for (const InputRow &row : kInputs) {
         QLineEdit *edit = ui.get()->*row.edit;
@@ -217,8 +233,13 @@ void TForm1::applyLook()
     }};
     for (const auto &[edit, textColor] : results) {
         setEditColor(edit, colors::clInactiveBorder);
-        setTextColor(edit, textColor);
+        setRoleColor(edit, QPalette::Text, textColor);
     }
+
+    // A bevel is drawn on its parent, under the pictures; as widgets the frames must be
+    // stacked below them, or a style that fills frames would hide the pictures.
+    ui->Bevel1->lower();
+    ui->Bevel2->lower();
 
     // The shape picture is decoration: it takes no mouse input but must not look disabled.
     ui->Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -279,7 +300,7 @@ void TForm1::FormCreate(QObject *)
 
     const char separator = userDecimalSeparator();
     const auto write = [&](std::size_t input, double value) {
-        (ui.get()->*kInputs[input].edit)->setText(QString::fromStdString(FloatToStr(value, separator)));
+        writeText(ui.get()->*kInputs[input].edit, QString::fromStdString(FloatToStr(value, separator)));
         rethrowPending(); // a failing change handler stops start-up here too
     };
     for (const DefaultRow &row : kDefaults)
@@ -402,7 +423,7 @@ void TForm1::ErgebnisAnzeigen()
 
 void TForm1::ergebnisSchreiben(QLineEdit *field, double value)
 {
-    field->setText(QString::fromStdString(FloatToStr(Runden(value, Profil1.praezision), userDecimalSeparator())));
+    writeText(field, QString::fromStdString(FloatToStr(Runden(value, Profil1.praezision), userDecimalSeparator())));
 }
 
 double TForm1::Runden(double x, std::int32_t n) { return roundToPlaces(x, n); }
