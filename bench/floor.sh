@@ -26,12 +26,22 @@ xvfb=""
 cleanup() { [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$tmp"; }
 trap cleanup EXIT
 
-# A display of our own: no window manager, no other clients.
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1280x800x24 -dpi 96 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-read -r -t 10 -u "$displayfd" display
-exec {displayfd}>&-
+# A display of our own: no window manager, no other clients. Numbers far from the ones
+# xvfb-run -a picks, so that test runs next to this one do not take it over.
+display=""
+for n in $(seq $((200 + RANDOM % 100)) 399); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x800x24 -dpi 96 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [ -S "/tmp/.X11-unix/X$n" ] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$xvfb" 2>/dev/null && [ -S "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
+    xvfb=""
+done
+[ -n "$display" ] || { echo "no Xvfb could be started" >&2; exit 1; }
 export DISPLAY=":$display"
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 export XDG_RUNTIME_DIR=$tmp LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -40,7 +50,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; Xvfb $DISPLAY; $runs runs each, alternating"
 # One warm-up each, so that both start from the same page cache.
-"$firstmap" -- "$floor" >/dev/null
+"$firstmap" -- "$floor" >/dev/null || { echo "the floor did not show on $DISPLAY; Xvfb said:" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
 "$firstmap" --windows 2 -- "$kurvex" >/dev/null
 for _ in $(seq "$runs"); do
     "$firstmap" -- "$floor" >>"$tmp/floor"
