@@ -4,7 +4,7 @@
 //   kurvex_firstmap [--windows N] [--timeout-ms T] [--smaps PREFIX] -- PROGRAM [ARGS...]
 //
 // Prints one line per mapped top-level window, up to N (default 1):
-//   map <k> <ms since spawn> <VmHWM KiB> <CPU ms of all its threads>
+//   map <k> <ms since spawn> <VmHWM KiB> <CPU ms of all its threads> <minor page faults>
 // --smaps copies the process's /proc/PID/smaps at the k-th map to PREFIX.k, to see where
 // the memory is. The CPU time, from the scheduler's own count, hardly grows when other processes hold the
 // cores, so it is the steadier figure on a busy machine.
@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,24 @@ double cpuMs(pid_t pid)
         closedir(dir);
     }
     return ns / 1e6;
+}
+
+// Field 10 of /proc/PID/stat: pages the process touched for the first time, each a trip
+// into the kernel that the CPU time above counts but an instruction count does not.
+long minorFaults(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 10 && rest >> field; ++i)
+        if (i == 10)
+            return std::stol(field);
+    return -1;
 }
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
@@ -159,12 +178,13 @@ int main(int argc, char *argv[])
                 kill(pid, SIGSTOP); // the peak as it stands at the map, not a moment later
                 const long kib = peakResidentKib(pid);
                 const double cpu = cpuMs(pid);
+                const long faults = minorFaults(pid);
                 if (!smapsPrefix.empty()) {
                     std::ifstream from("/proc/" + std::to_string(pid) + "/smaps");
                     std::ofstream(smapsPrefix + "." + std::to_string(mapped + 1)) << from.rdbuf();
                 }
                 kill(pid, SIGCONT);
-                std::printf("map %d %.2f %ld %.2f\n", ++mapped, ms, kib, cpu);
+                std::printf("map %d %.2f %ld %.2f %ld\n", ++mapped, ms, kib, cpu, faults);
                 if (mapped < windows)
                     closeWindow(c, map->window, protocols, deleteWindow);
             }
