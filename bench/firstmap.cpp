@@ -1,12 +1,13 @@
 // Spawns a program on the X display in $DISPLAY and reports when its top-level windows
 // are mapped, with the process's peak resident size (VmHWM) at that moment.
 //
-//   kurvex_firstmap [--windows N] [--timeout-ms T] [--smaps PREFIX] -- PROGRAM [ARGS...]
+//   kurvex_firstmap [--windows N] [--timeout-ms T] [--smaps PREFIX] [--linger-ms L] -- PROGRAM [ARGS...]
 //
 // Prints one line per mapped top-level window, up to N (default 1):
 //   map <k> <ms since spawn> <VmHWM KiB> <CPU ms of all its threads> <minor page faults>
 // --smaps copies the process's /proc/PID/smaps at the k-th map to PREFIX.k, to see where
-// the memory is. The CPU time, from the scheduler's own count, hardly grows when other processes hold the
+// the memory is. --linger-ms keeps the program running L ms after the last map, to take a
+// look at it. The CPU time, from the scheduler's own count, hardly grows when other processes hold the
 // cores, so it is the steadier figure on a busy machine.
 // Each mapped window but the last is closed at once the way a close button would
 // (WM_DELETE_WINDOW), so a modal box that stands before the main window is answered
@@ -105,7 +106,7 @@ void closeWindow(xcb_connection_t *c, xcb_window_t w, xcb_atom_t protocols, xcb_
 
 int usage(const char *self)
 {
-    std::fprintf(stderr, "usage: %s [--windows N] [--timeout-ms T] [--smaps PREFIX] -- PROGRAM [ARGS...]\n", self);
+    std::fprintf(stderr, "usage: %s [--windows N] [--timeout-ms T] [--smaps PREFIX] [--linger-ms L] -- PROGRAM [ARGS...]\n", self);
     return 2;
 }
 
@@ -116,12 +117,15 @@ int main(int argc, char *argv[])
     int windows = 1;
     int timeoutMs = 10000;
     std::string smapsPrefix;
+    int lingerMs = 0;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (std::strcmp(argv[i], "--windows") == 0 && i + 1 < argc)
             windows = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--timeout-ms") == 0 && i + 1 < argc)
             timeoutMs = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--linger-ms") == 0 && i + 1 < argc)
+            lingerMs = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--smaps") == 0 && i + 1 < argc)
             smapsPrefix = argv[++i];
         else
@@ -192,6 +196,8 @@ int main(int argc, char *argv[])
         std::free(ev);
     }
     std::fflush(stdout);
+    if (lingerMs > 0)
+        usleep(static_cast<useconds_t>(lingerMs) * 1000);
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     xcb_disconnect(c);
