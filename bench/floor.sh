@@ -3,6 +3,7 @@
 # built by Qt alone), side by side on a private Xvfb, alternating runs.
 #
 #   bench/floor.sh [BUILD_DIR]     BUILD_DIR defaults to build-perf; N=11 runs each by default
+#   KURVEX=/path/to/kurvex bench/floor.sh    measures another build of Kurvex against the floor
 #
 # Per run: the time from spawn to the first top-level window mapped (for Kurvex the
 # warning box, which is closed at once; its main window maps after it) and the peak
@@ -18,7 +19,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING
 cmake --build "$build" -j2 --target kurvex kurvex_floor kurvex_firstmap >/dev/null
 
 firstmap=$build/bench/kurvex_firstmap
-kurvex=$build/app/kurvex
+kurvex=${KURVEX:-$build/app/kurvex}
 floor=$build/bench/kurvex_floor
 
 tmp=$(mktemp -d)
@@ -50,11 +51,12 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; Xvfb $DISPLAY; $runs runs each, alternating"
 # One warm-up each, so that both start from the same page cache.
-"$firstmap" -- "$floor" >/dev/null || { echo "the floor did not show on $DISPLAY; Xvfb said:" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
-"$firstmap" --windows 2 -- "$kurvex" >/dev/null
+failed() { echo "$1 did not show on $DISPLAY; Xvfb said:" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
+"$firstmap" -- "$floor" >/dev/null || failed "the floor"
+"$firstmap" --windows 2 -- "$kurvex" >/dev/null || failed Kurvex
 for _ in $(seq "$runs"); do
-    "$firstmap" -- "$floor" >>"$tmp/floor"
-    "$firstmap" --windows 2 -- "$kurvex" >>"$tmp/kurvex"
+    "$firstmap" -- "$floor" >>"$tmp/floor" || failed "the floor"
+    "$firstmap" --windows 2 -- "$kurvex" >>"$tmp/kurvex" || failed Kurvex
 done
 
 field() { awk -v k="$2" -v f="$3" '$1 == "map" && $2 == k { print $f }' "$tmp/$1" | median; }
