@@ -16,10 +16,11 @@ namespace {
 // lines about plugins that tell a user nothing. Until the application object stands,
 // Qt's messages are held back; a fatal one becomes one plain line and exit status 1.
 std::vector<std::pair<QtMsgType, QString>> heldBack;
+QString displayProblem; // the platform plugin's word on what failed
 
 [[noreturn]] void noDisplay()
 {
-    const QString why = heldBack.empty() ? QString() : QStringLiteral(" (%1)").arg(heldBack.front().second);
+    const QString why = displayProblem.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(displayProblem.trimmed());
     std::fprintf(stderr,
                  "kurvex: no graphical display could be opened%s; Kurvex needs an X11 or Wayland desktop "
                  "(DISPLAY or WAYLAND_DISPLAY)\n",
@@ -27,10 +28,13 @@ std::vector<std::pair<QtMsgType, QString>> heldBack;
     std::_Exit(1);
 }
 
-void holdBack(QtMsgType type, const QMessageLogContext &, const QString &message)
+void holdBack(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtFatalMsg)
         noDisplay();
+    // The plugin loader gives up right after the plugin has said what failed.
+    if (displayProblem.isEmpty() && context.category && qstrcmp(context.category, "qt.qpa.plugin") == 0)
+        displayProblem = heldBack.empty() ? message : heldBack.back().second;
     heldBack.emplace_back(type, message);
 }
 

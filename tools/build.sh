@@ -6,7 +6,7 @@
 #   fuzz        build the libFuzzer targets with clang and run each for FUZZ_SECONDS (30)
 #   bench       the calculation benchmark, then keystroke, start-up and memory figures,
 #               and start-up and memory against the bare-Qt floor on a private Xvfb
-#   screenshot  render the window under Xvfb to docs/kurvex.png
+#   screenshot  render the window under Xvfb to docs/kurvex.png, and at 200 % to docs/kurvex-200.png
 #   deb         build the Debian package with cpack
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,7 +65,11 @@ case "$cmd" in
     cmake --build build -j "$jobs" --target kurvex
     mkdir -p docs
     cmake --build build -j "$jobs" --target kurvex_screenshot
-    xvfb-run -a -s "-screen 0 1024x600x24" ./build/app/kurvex_screenshot docs/kurvex.png 5 1
+    # A screen's scale reaches Qt as Xft.dpi; -noreset keeps it after xrdb disconnects.
+    for shot in 96:docs/kurvex.png 192:docs/kurvex-200.png; do
+      xvfb-run -a -s "-screen 0 2048x1200x24 -dpi ${shot%%:*} -noreset" sh -c \
+        "echo 'Xft.dpi: ${shot%%:*}' | xrdb -nocpp -merge && ./build/app/kurvex_screenshot ${shot#*:} 5 1"
+    done
     ;;
   deb)
     configure build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKURVEX_BENCH=OFF \
@@ -74,7 +78,7 @@ case "$cmd" in
     (cd build-release && cpack -G DEB)
     ;;
   *)
-    sed -n '2,12p' "$0"
+    sed -n '2,10p' "$0"
     exit 2
     ;;
 esac

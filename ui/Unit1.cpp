@@ -149,6 +149,16 @@ void registerTahoma()
 constexpr std::array kColorGroups{QPalette::Active, QPalette::Inactive, QPalette::Disabled};
 
 // One colour for a role whatever the edit's state: the old controls had no per-state colours.
+// "Tahoma" at 11 logical pixels; without it the sans fallback at the same size.
+QFont windowFont()
+{
+    registerTahoma();
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
 void setRoleColor(QLineEdit *edit, QPalette::ColorRole role, const QColor &color)
 {
     QPalette pal = edit->palette();
@@ -183,7 +193,7 @@ TForm1::TForm1(QWidget *parent) : TForm1(GetUserDefaultLangID(), parent) {}
 TForm1::TForm1(LANGID userLanguage, QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), userLanguage_(userLanguage)
 {
-    registerTahoma();
+    setFont(windowFont());
     ui->setupUi(this);
     imageList_ = std::make_unique<TImageList>();
     applyLook();
@@ -197,10 +207,11 @@ TForm1::~TForm1() = default;
 
 void TForm1::applyLook()
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    font.setStyleHint(QFont::SansSerif);
-    setFont(font);
+    // Under a user style sheet Qt gives the central widget and the menu bar the application
+    // font and stops passing fonts on; so they get the window's font, to pass it on.
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
+    ui->ClientArea->setFont(font());
+    menuBar()->setFont(font());
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colors::clBtnFace);
