@@ -1,8 +1,12 @@
 // The pictures at a device-pixel ratio of 2. Runs in its own process with
-// QT_SCALE_FACTOR=2, so that the whole window is scaled as on a 200 % desktop.
+// QT_SCALE_FACTOR=2, so that the whole window is scaled as on a 200 % desktop; the
+// ScreenChange cases run apart, on two screens of 96 and 192 dpi.
 #include "WindowFixture.h"
 
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
 #include <QSvgRenderer>
 
 namespace kurvex::test {
@@ -96,6 +100,43 @@ TEST_F(SharpPictures, ShapeAndLoadCase)
     expectSharp("Image2", 14, 105); // only the top 105 rows fit the list's image
     clickShape(2);
     expectSharp("Image1", 2, 160);
+}
+
+using ScreenChange = WindowTest;
+
+TEST_F(ScreenChange, PicturesAreDrawnAgainForTheScreenTheWindowMovesTo)
+{
+    QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        GTEST_SKIP() << "needs two screens of different pixel density";
+    std::sort(screens.begin(), screens.end(),
+              [](QScreen *a, QScreen *b) { return a->devicePixelRatio() < b->devicePixelRatio(); });
+    ASSERT_EQ(screens.front()->devicePixelRatio(), 1.0);
+    ASSERT_EQ(screens.back()->devicePixelRatio(), 2.0);
+
+    form->winId();
+    form->windowHandle()->setScreen(screens.front());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    clickShape(4);
+    chooseLoadCase(3);
+    auto *image1 = find<QLabel>("Image1");
+    auto *image2 = find<QLabel>("Image2");
+    EXPECT_EQ(image1->pixmap().size(), QSize(160, 160));
+
+    form->windowHandle()->setScreen(screens.back());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form->devicePixelRatioF(), 2.0);
+    for (const auto &[image, index] : {std::pair{image1, 4}, std::pair{image2, 16}}) {
+        SCOPED_TRACE("picture " + std::to_string(index));
+        EXPECT_EQ(image->pixmap().devicePixelRatio(), 2.0);
+        EXPECT_EQ(differingPixels(image->pixmap().toImage(), svgAt320(index)), 0);
+    }
+
+    form->windowHandle()->setScreen(screens.front());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(image1->pixmap().size(), QSize(160, 160));
+    EXPECT_EQ(image2->pixmap().devicePixelRatio(), 1.0);
 }
 
 } // namespace
