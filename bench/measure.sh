@@ -18,7 +18,7 @@ runs=${RUNS:-20}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j2 --target kurvex_bench_window kurvex_bench_startup >/dev/null
 
-export QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0
+export QT_QPA_PLATFORM=offscreen
 window=$build/bench/kurvex_bench_window
 startup=$build/bench/kurvex_bench_startup
 

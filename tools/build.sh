@@ -4,7 +4,8 @@
 #   test        build and run every test with ctest
 #   sanitize    the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   fuzz        build the libFuzzer targets with clang and run each for FUZZ_SECONDS (30)
-#   bench       the calculation benchmark, then keystroke, start-up and memory figures
+#   bench       the calculation benchmark, then keystroke, start-up and memory figures,
+#               and start-up and memory against the bare-Qt floor on a private Xvfb
 #   screenshot  render the window under Xvfb to docs/kurvex.png, and at 200 % to docs/kurvex-200.png
 #   deb         build the Debian package with cpack and check it with lintian
 set -euo pipefail
@@ -60,6 +61,7 @@ case "$cmd" in
     build-perf/bench/kurvex_bench_calc --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
     bash bench/measure.sh build-perf
     bash bench/calc_batch.sh build-perf
+    bash bench/floor.sh build-perf
     ;;
   screenshot)
     configure build
@@ -80,7 +82,7 @@ case "$cmd" in
     lintian --fail-on error build-release/kurvex_*.deb
     ;;
   *)
-    sed -n '2,11p' "$0"
+    sed -n '2,10p' "$0"
     exit 2
     ;;
 esac

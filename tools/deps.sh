@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wine fonts-dejavu-core
-  xvfb xauth x11-xserver-utils weston qt6-wayland
+  xvfb xauth x11-xserver-utils weston qt6-wayland libxcb1-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file lintian
   locales hyperfine time

@@ -164,6 +164,9 @@ constexpr double kStartPraezision = 4; // written as text, independent of the re
 
 constexpr int kLabelHeight = 13; // the designed line height, whatever the font's own
 
+// Which picture of the list an image shows, to draw it again for another screen.
+constexpr char kPictureIndex[] = "kurvexPicture";
+
 constexpr LANGID kGerman = 0x0407;
 constexpr LANGID kGermanAlt = 0x1C07;
 
@@ -231,13 +234,26 @@ TForm1::TForm1(LANGID userLanguage, QWidget *parent)
     applyLook();
     connectHandlers();
     guarded([this] { FormCreate(this); });
+    // Not needed before the window shows, so not before the warning box either.
+    setWindowIcon(windowIconPicture());
 }
 
 TForm1::~TForm1() = default;
 
+bool TForm1::event(QEvent *event)
+{
+    // On a screen of another pixel density the pictures are drawn again for it, to stay sharp.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        for (QLabel *image : {ui->Image1, ui->Image2}) {
+            const QVariant index = image->property(kPictureIndex);
+            if (index.isValid() && image->pixmap().devicePixelRatio() != image->devicePixelRatioF())
+                image->setPixmap(imageList_->GetBitmap(index.toInt(), image->devicePixelRatioF()));
+        }
+    return QMainWindow::event(event);
+}
+
 void TForm1::applyLook()
 {
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon")));
     // Under a user style sheet Qt gives the central widget and the menu bar the application
     // font and stops passing fonts on; so they get the window's font, to pass it on.
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
@@ -473,7 +489,8 @@ double TForm1::Runden(double x, std::int32_t n) { return roundToPlaces(x, n); }
 void TForm1::bildZeigen(QLabel *image, int index)
 {
     image->clear();
-    image->setPixmap(imageList_->GetBitmap(index));
+    image->setProperty(kPictureIndex, index);
+    image->setPixmap(imageList_->GetBitmap(index, image->devicePixelRatioF()));
 }
 
 // ---- load-case list ----

@@ -83,6 +83,9 @@ public:
 
     const TImageList &ImageList1() const { return *imageList_; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void connectHandlers();
     void applyLook();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ struct Seen {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     bool applicationModal = false;
+    bool okHasPicture = false;
 };
 
 // Shows one box through the real presenter and closes it from the event loop it runs.
@@ -29,7 +31,7 @@ Seen showAndClose(const BoxRequest &request)
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         seen = {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size()),
-                box->windowModality() == Qt::ApplicationModal};
+                box->windowModality() == Qt::ApplicationModal, !box->button(QMessageBox::Ok)->icon().isNull()};
         box->button(QMessageBox::Ok)->click();
     });
     showBox(request);
@@ -53,6 +55,35 @@ TEST(QtMessageBox, WarningHasNoIconAndKeepsUmlauts)
     EXPECT_EQ(seen.title, QStringLiteral("Warnung"));
     EXPECT_EQ(seen.text, QStringLiteral("Die Berechnungen stellen lediglich einen ungefähren Wert da!"));
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+}
+
+// The style of a desktop that puts pictures on dialog buttons, as X11 without a desktop
+// theme does; the offscreen platform does not. Qt's own style again afterwards.
+class PicturesOnButtons : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 1
+                                                          : QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+struct ScopedPicturesOnButtons {
+    const QString previous = QApplication::style()->name();
+    ScopedPicturesOnButtons() { QApplication::setStyle(new PicturesOnButtons); }
+    ~ScopedPicturesOnButtons() { QApplication::setStyle(previous); }
+};
+
+TEST(QtMessageBox, OkButtonShowsNoPictureWhereTheDesktopWouldAddOne)
+{
+    const ScopedPicturesOnButtons desktop;
+    for (const BoxRequest &request : {BoxRequest{"Warning", "The Calculations are round about Values!"},
+                                      BoxRequest{"Kurvex", "x.", BoxIcon::Error, BoxOwner::ActiveWindow}}) {
+        SCOPED_TRACE(request.title);
+        const Seen seen = showAndClose(request);
+        EXPECT_EQ(seen.buttons, 1);
+        EXPECT_FALSE(seen.okHasPicture);
+    }
 }
 
 TEST(DecimalSeparator, FollowsTheSystemUnlessReplaced)
