@@ -4,7 +4,8 @@ set(KURVEX_CLI_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # The section table is built into the library, so the program needs no data file.
 file(READ ${KURVEX_CLI_DIR}/sections.csv KURVEX_SECTIONS_CSV)
-configure_file(${KURVEX_CLI_DIR}/SectionsData.cpp.in ${CMAKE_BINARY_DIR}/cli/SectionsData.cpp @ONLY)
-add_library(kurvex_sections STATIC ${KURVEX_CLI_DIR}/Sections.cpp ${CMAKE_BINARY_DIR}/cli/SectionsData.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KURVEX_CLI_DIR}/sections.csv)
+configure_file(${KURVEX_CLI_DIR}/SectionsData.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/SectionsData.cpp @ONLY)
+add_library(kurvex_sections STATIC ${KURVEX_CLI_DIR}/Sections.cpp ${CMAKE_CURRENT_BINARY_DIR}/SectionsData.cpp)
 target_include_directories(kurvex_sections PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(kurvex_sections PUBLIC kurvex_calc)

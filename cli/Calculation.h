@@ -1,0 +1,43 @@
+#pragma once
+// One calculation of kurvex-calc: the window's eight results for a shape, load case and
+// precision, as the very texts the window shows (with '.'), and the extras it does not
+// show: both edges of an asymmetric section, and the check against a strength and a
+// deflection limit.
+#include "cli/Values.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kurvex::cli {
+
+// The numeric results in output order: the window's eight, then the extras.
+enum class Out : std::size_t {
+    Area, Mass, I, W, Deflection, Moment, Stress, Strain,
+    E, WTop, WBottom, StressTop, StressBottom, StressMax,
+    Utilisation, DeflectionLimit, DeflectionUtilisation,
+};
+inline constexpr std::size_t kResultCount = 17;
+inline constexpr std::size_t kWindowResults = 8;
+
+struct ResultRow {
+    std::string_view key;   // the CSV column and JSON key
+    std::string_view unit; // for the text table
+};
+extern const std::array<ResultRow, kResultCount> kResults;
+
+struct Result {
+    std::array<std::string, kResultCount> texts; // empty: not computed
+    std::string_view verdict;                    // "ok", "fails", or empty without a check
+    std::string error;                           // the error box's text; empty when none
+
+    std::string &operator[](Out o) { return texts[static_cast<std::size_t>(o)]; }
+    const std::string &operator[](Out o) const { return texts[static_cast<std::size_t>(o)]; }
+};
+
+// Calculates one row into `result` (reused between rows to spare allocations). A fault
+// becomes result.error; what was computed before it keeps its text, the rest is empty.
+void calculate(const RowInput &input, Result &result);
+
+} // namespace kurvex::cli

@@ -1,0 +1,108 @@
+#include "cli/Csv.h"
+
+#include <cstring>
+
+namespace kurvex::cli {
+
+namespace {
+std::size_t readFile(void *context, char *buffer, std::size_t size)
+{
+    return std::fread(buffer, 1, size, static_cast<std::FILE *>(context));
+}
+} // namespace
+
+CsvReader::CsvReader(Read read, void *context) : read_(read), context_(context), buffer_(1 << 16) {}
+
+CsvReader::CsvReader(std::FILE *file) : CsvReader(readFile, file) {}
+
+CsvReader::CsvReader(std::string_view text) : read_(nullptr), context_(nullptr), memory_(text) {}
+
+bool CsvReader::fill()
+{
+    if (eof_)
+        return false;
+    if (!read_) { // the whole text is the one buffer
+        eof_ = true;
+        pos_ = 0;
+        end_ = memory_.size();
+        return end_ > 0;
+    }
+    pos_ = 0;
+    end_ = read_(context_, buffer_.data(), buffer_.size());
+    eof_ = end_ == 0;
+    return !eof_;
+}
+
+void CsvReader::fail(const std::string &what) const { throw CsvError(recordLine_, what); }
+
+bool CsvReader::next(std::vector<std::string_view> &fields)
+{
+    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted, AfterCR };
+    const char *data = read_ ? buffer_.data() : memory_.data();
+    for (;;) { // one record per pass; empty lines are passed over
+        record_.clear();
+        starts_.assign(1, 0);
+        recordLine_ = line_;
+        State state = State::FieldStart;
+        bool any = false; // anything but the line end seen
+        for (;;) {
+            if (pos_ == end_ && !fill()) {
+                if (state == State::Quoted)
+                    fail("a quoted field is not closed before the end of the input");
+                if (!any)
+                    return false;
+                break;
+            }
+            const char c = data[pos_++];
+            if (state == State::AfterCR) {
+                if (c != '\n')
+                    fail("a carriage return not followed by a line feed");
+                break;
+            }
+            if (state == State::Quoted) {
+                if (c == '"')
+                    state = State::QuoteInQuoted;
+                else {
+                    if (c == '\n')
+                        ++line_;
+                    record_ += c;
+                }
+            } else if (c == '\n' || c == '\r') {
+                ++line_;
+                if (c == '\n')
+                    break;
+                state = State::AfterCR;
+            } else if (c == ',') {
+                any = true;
+                starts_.push_back(record_.size());
+                state = State::FieldStart;
+            } else if (c == '"') {
+                any = true;
+                if (state == State::FieldStart)
+                    state = State::Quoted;
+                else if (state == State::QuoteInQuoted) {
+                    record_ += '"';
+                    state = State::Quoted;
+                } else
+                    fail("a double quote inside an unquoted field");
+            } else {
+                any = true;
+                if (state == State::QuoteInQuoted)
+                    fail("a character after the closing double quote of a field");
+                record_ += c;
+                state = State::Unquoted;
+            }
+            if (record_.size() > kMaxRecord)
+                fail("a record longer than " + std::to_string(kMaxRecord) + " bytes");
+        }
+        if (!any && record_.empty())
+            continue;
+        fields.clear();
+        starts_.push_back(record_.size());
+        for (std::size_t i = 0; i + 1 < starts_.size(); ++i)
+            fields.emplace_back(record_.data() + starts_[i], starts_[i + 1] - starts_[i]);
+        return true;
+    }
+}
+
+} // namespace kurvex::cli

@@ -1,0 +1,54 @@
+#pragma once
+// A streaming reader of RFC 4180 CSV (comma, double quotes, CRLF or LF line ends). It
+// holds one record at a time, so memory stays the same however long the input is.
+#include <cstddef>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kurvex::cli {
+
+// A malformed record; line() is where the record begins (1-based).
+class CsvError : public std::runtime_error {
+public:
+    CsvError(long line, const std::string &what) : std::runtime_error(what), line_(line) {}
+    long line() const { return line_; }
+
+private:
+    long line_;
+};
+
+class CsvReader {
+public:
+    // Where the bytes come from: fills at most `size` bytes, returns how many (0 at the end).
+    using Read = std::size_t (*)(void *context, char *buffer, std::size_t size);
+
+    CsvReader(Read read, void *context);
+    explicit CsvReader(std::FILE *file);
+    explicit CsvReader(std::string_view text); // the text must outlive the reader
+
+    // The next record, or false at the end. Empty lines are skipped. The views stay valid
+    // until the next call. Throws CsvError.
+    bool next(std::vector<std::string_view> &fields);
+    long line() const { return recordLine_; }
+    // A record longer than this is an error rather than a reason to grow without bound.
+    static constexpr std::size_t kMaxRecord = 1 << 20;
+
+private:
+    bool fill();
+    [[noreturn]] void fail(const std::string &what) const;
+
+    Read read_;
+    void *context_;
+    std::string_view memory_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0, end_ = 0;
+    bool eof_ = false;
+    std::string record_;              // the unquoted fields, one after the other
+    std::vector<std::size_t> starts_; // where each field begins in record_
+    long line_ = 1, recordLine_ = 0;
+};
+
+} // namespace kurvex::cli

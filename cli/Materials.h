@@ -1,0 +1,23 @@
+#pragma once
+// The materials that --material and the material column know, read from the data file
+// cli/materials.csv (compiled in): density, modulus, strength, and where each is from.
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kurvex::cli {
+
+struct Material {
+    std::string key;  // as typed after --material
+    std::string name; // for people
+    // Texts in the input grammar, so a material fills a value exactly as typing it would.
+    std::string rho, E, fy;
+    std::string source, licence;
+};
+
+std::span<const Material> materials();
+
+// The material with this key (case-sensitive), or nullptr.
+const Material *materialByKey(std::string_view key);
+
+} // namespace kurvex::cli

@@ -1,0 +1,100 @@
+#include "cli/Options.h"
+
+#include "cli/Materials.h"
+
+#include <string>
+
+namespace kurvex::cli {
+
+namespace {
+const Material &parseMaterial(std::string_view text)
+{
+    if (const Material *m = materialByKey(text))
+        return *m;
+    throw UsageError("unknown material '" + std::string(text) + "' (see --help)");
+}
+
+Format parseFormat(std::string_view text)
+{
+    if (text == "text")
+        return Format::Text;
+    if (text == "csv")
+        return Format::Csv;
+    if (text == "json")
+        return Format::Json;
+    throw UsageError("unknown format '" + std::string(text) + "' (text, csv or json)");
+}
+} // namespace
+
+bool setField(RowInput &row, std::string_view name, std::string_view value)
+{
+    if (name == "shape")
+        row.shape = &parseShape(value);
+    else if (name == "case")
+        row.loadCase = parseLoadCase(value);
+    else if (name == "precision")
+        row.precision = parsePrecision(value);
+    else if (name == "material")
+        row.material = &parseMaterial(value);
+    else if (name == "id")
+        row.id = value;
+    else if (auto i = valueIndex(name))
+        row.values[*i] = value;
+    else
+        return false;
+    return true;
+}
+
+Options parseOptions(std::span<char *const> args)
+{
+    Options o;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.mode = Options::Mode::Help;
+            return o;
+        }
+        if (arg == "--version") {
+            o.mode = Options::Mode::Version;
+            return o;
+        }
+        if (arg.starts_with("--")) {
+            // --name VALUE or --name=VALUE
+            std::string_view name = arg.substr(2), value;
+            if (const auto eq = name.find('='); eq != std::string_view::npos) {
+                value = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            } else if (name == "shape" || name == "case" || name == "precision" || name == "format" ||
+                       name == "material" || name == "batch") {
+                if (i + 1 >= args.size())
+                    throw UsageError("option --" + std::string(name) + " needs a value");
+                value = args[++i];
+            }
+            if (name == "batch") {
+                o.mode = Options::Mode::Batch;
+                o.batch = value;
+            } else if (name == "format") {
+                o.format = parseFormat(value);
+            } else if (name == "shape" || name == "case" || name == "precision" || name == "material") {
+                setField(o.defaults, name, value);
+            } else {
+                throw UsageError("unknown option '" + std::string(arg) + "'");
+            }
+            continue;
+        }
+        const auto eq = arg.find('=');
+        if (eq == std::string_view::npos)
+            throw UsageError("unexpected argument '" + std::string(arg) + "' (values are NAME=VALUE)");
+        const std::string_view name = arg.substr(0, eq);
+        if (!valueIndex(name))
+            throw UsageError("unknown value name '" + std::string(name) + "' in '" + std::string(arg) + "'");
+        o.defaults.values[*valueIndex(name)] = arg.substr(eq + 1);
+    }
+    if (o.mode == Options::Mode::Calculate && !o.defaults.shape)
+        throw UsageError("no shape: give --shape SHAPE, or --batch FILE");
+    if (o.mode == Options::Mode::Batch && o.format == Format::Text)
+        throw UsageError("a batch is written as csv or json, not text");
+    return o;
+}
+
+} // namespace kurvex::cli

@@ -1,0 +1,143 @@
+#include "cli/Output.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace kurvex::cli {
+
+void Output::flush()
+{
+    if (!file_)
+        return;
+    std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+    buffer_.clear();
+}
+
+namespace {
+
+void csvField(std::string_view s, Output &out)
+{
+    if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out << s;
+        return;
+    }
+    out << '"';
+    for (char c : s) {
+        if (c == '"')
+            out << '"';
+        out << c;
+    }
+    out << '"';
+}
+
+void jsonString(std::string_view s, Output &out)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out << '"';
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out << '\\' << c;
+        } else if (u < 0x20) {
+            const char esc[] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 15]};
+            out << std::string_view(esc, sizeof esc);
+        } else {
+            out << c;
+        }
+    }
+    out << '"';
+}
+
+std::string_view number(int n, char (&buf)[12])
+{
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
+    return {buf, static_cast<std::size_t>(end - buf)};
+}
+
+void csvRow(const RowInput &in, const Result &r, Output &out)
+{
+    char buf[12];
+    if (in.id)
+        csvField(*in.id, out);
+    out << ',' << number(in.shape->number, buf) << ',';
+    if (in.loadCase)
+        out << number(in.loadCase, buf);
+    for (const std::string &t : r.texts)
+        out << ',' << t;
+    out << ',' << r.verdict << ',';
+    csvField(r.error, out);
+    out << '\n';
+}
+
+void jsonRow(const RowInput &in, const Result &r, Output &out)
+{
+    char buf[12];
+    out << "{\"id\":";
+    if (in.id)
+        jsonString(*in.id, out);
+    else
+        out << "null";
+    out << ",\"shape\":" << number(in.shape->number, buf) << ",\"case\":";
+    out << (in.loadCase ? number(in.loadCase, buf) : "null");
+    for (std::size_t i = 0; i < kResultCount; ++i)
+        out << ",\"" << kResults[i].key << "\":" << (r.texts[i].empty() ? "null" : std::string_view(r.texts[i]));
+    out << ",\"verdict\":";
+    if (r.verdict.empty())
+        out << "null";
+    else
+        jsonString(r.verdict, out);
+    out << ",\"error\":";
+    if (r.error.empty())
+        out << "null";
+    else
+        jsonString(r.error, out);
+    out << "}\n";
+}
+
+// An aligned, labelled table with units; only what was computed.
+void textTable(const RowInput &in, const Result &r, Output &out)
+{
+    std::size_t width = 0;
+    for (const ResultRow &row : kResults)
+        width = std::max(width, row.key.size());
+    auto line = [&](std::string_view label, std::string_view value, std::string_view unit) {
+        out << label << std::string(width + 2 - label.size(), ' ') << value;
+        if (!unit.empty())
+            out << ' ' << unit;
+        out << '\n';
+    };
+    char buf[12];
+    line("shape", std::string(number(in.shape->number, buf)) + " (" + in.shape->key + ")", {});
+    if (in.loadCase)
+        line("case", number(in.loadCase, buf), {});
+    for (std::size_t i = 0; i < kResultCount; ++i)
+        if (!r.texts[i].empty())
+            line(kResults[i].key, r.texts[i], kResults[i].unit);
+    if (!r.verdict.empty())
+        line("verdict", r.verdict, {});
+    if (!r.error.empty())
+        line("error", r.error, {});
+}
+
+} // namespace
+
+void writeHeader(Format format, Output &out)
+{
+    if (format != Format::Csv)
+        return;
+    out << "id,shape,case";
+    for (const ResultRow &row : kResults)
+        out << ',' << row.key;
+    out << ",verdict,error\n";
+}
+
+void writeRow(Format format, const RowInput &in, const Result &r, Output &out)
+{
+    switch (format) {
+    case Format::Text: textTable(in, r, out); break;
+    case Format::Csv: csvRow(in, r, out); break;
+    case Format::Json: jsonRow(in, r, out); break;
+    }
+}
+
+} // namespace kurvex::cli

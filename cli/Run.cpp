@@ -1,0 +1,177 @@
+#include "cli/Run.h"
+
+#include "cli/Calculation.h"
+#include "cli/Materials.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace kurvex::cli {
+
+namespace {
+
+std::string where(long line, std::string_view column)
+{
+    std::string s = "line " + std::to_string(line);
+    if (!column.empty())
+        s += ", column '" + std::string(column) + "'";
+    return s + ": ";
+}
+
+// What a header cell names, checked once for the whole batch.
+std::vector<std::string> readHeader(CsvReader &reader)
+{
+    std::vector<std::string_view> cells;
+    if (!reader.next(cells))
+        throw UsageError("the input is empty; a batch starts with a header row");
+    std::vector<std::string> names(cells.begin(), cells.end());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string &name = names[i];
+        if (name != "shape" && name != "case" && name != "precision" && name != "material" && name != "id" &&
+            !valueIndex(name))
+            throw UsageError(where(reader.line(), name) + "unknown column (see --help for the names)");
+        for (std::size_t j = 0; j < i; ++j)
+            if (names[j] == name)
+                throw UsageError(where(reader.line(), name) + "the column appears twice");
+    }
+    return names;
+}
+
+} // namespace
+
+int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output &out)
+{
+    const std::vector<std::string> columns = readHeader(reader);
+    writeHeader(format, out);
+    std::vector<std::string_view> cells;
+    Result result;
+    int status = kOk;
+    while (reader.next(cells)) {
+        if (cells.size() > columns.size())
+            throw UsageError(where(reader.line(), {}) + "more cells (" + std::to_string(cells.size()) +
+                             ") than columns (" + std::to_string(columns.size()) + ")");
+        RowInput row = defaults;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i].empty())
+                continue; // the default
+            try {
+                setField(row, columns[i], cells[i]);
+            } catch (const UsageError &e) {
+                throw UsageError(where(reader.line(), columns[i]) + e.what());
+            }
+        }
+        if (!row.shape)
+            throw UsageError(where(reader.line(), "shape") + "no shape in the row and no --shape");
+        calculate(row, result);
+        if (!result.error.empty())
+            status = kRowError;
+        writeRow(format, row, result, out);
+    }
+    return status;
+}
+
+std::string helpText(std::string_view version)
+{
+    std::string h = "kurvex-calc " + std::string(version) + R"( - bending of a straight beam, as in the Kurvex window
+
+Usage:
+  kurvex-calc --shape SHAPE [--case N] [--precision N] [--material NAME]
+              [--format text|csv|json] [NAME=VALUE ...]
+  kurvex-calc --batch FILE|- [--precision N] [--material NAME] [--format csv|json]
+              [NAME=VALUE ...]
+  kurvex-calc --help | --version
+
+Shapes (number or name; the dimensions each one uses):
+)";
+    for (const ShapeRow &s : kShapes) {
+        std::string dims;
+        for (std::size_t i = 0; i < kDimensionCount; ++i)
+            if (s.uses[i])
+                dims += std::string(dims.empty() ? "" : " ") + kDimensions[i].letter;
+        const std::string key = s.key;
+        h += "  " + std::string(s.number < 10 ? " " : "") + std::to_string(s.number) + "  " + key +
+             std::string(11 - key.size(), ' ') + dims + "\n";
+    }
+    h += R"(
+Load cases (--case; without it only area, mass, I and W):
+  1  two supports, point load F at mid-span     2  two supports, even load q
+  3  cantilever, point load F at the free end   4  cantilever, even load q
+
+Values (NAME=VALUE, '.' as decimal separator; the window's defaults when not given):
+  H h B b s t D d  dimensions, mm        L    span, mm           rho  density, g/cm3
+  E     modulus, MPa    q  load, N/m     F    point load, N
+  fy    strength for the check, MPa      limit  deflection limit L/limit
+
+--precision N  decimal places of every result, 0 to 308 (default 4)
+--batch FILE   CSV with a header row; columns are the value names and shape, case,
+               precision, material, id. One calculation per row; empty cells take the
+               command line's setting or the default. '-' reads standard input.
+
+Output: area mass I W deflection moment stress strain (the window's texts), e W_top
+W_bottom stress_top stress_bottom stress_max, and with a check utilisation
+deflection_limit deflection_utilisation verdict (ok or fails); error.
+Exit status: 0 all rows calculated, 1 a row has an error, 2 a usage error.
+
+Materials (--material NAME or a material column; fill rho, E and fy unless given):
+)";
+    for (const Material &m : materials())
+        h += "  " + m.key + std::string(m.key.size() < 15 ? 15 - m.key.size() : 1, ' ') + m.name + ": rho " + m.rho +
+             ", E " + m.E + ", fy " + m.fy + "\n                 " + m.source + "\n";
+    h += "\nSee kurvex-calc(1).\n";
+    return h;
+}
+
+int run(std::span<char *const> args, std::string_view version, std::FILE *in, std::FILE *out, std::FILE *err)
+{
+    try {
+        const Options o = parseOptions(args);
+        switch (o.mode) {
+        case Options::Mode::Help: std::fputs(helpText(version).c_str(), out); return kOk;
+        case Options::Mode::Version: std::fprintf(out, "%.*s\n", static_cast<int>(version.size()), version.data()); return kOk;
+        case Options::Mode::Calculate: {
+            Result result;
+            calculate(o.defaults, result);
+            Output output(out);
+            const Format format = o.format.value_or(Format::Text);
+            writeHeader(format, output);
+            writeRow(format, o.defaults, result, output);
+            return result.error.empty() ? kOk : kRowError;
+        }
+        case Options::Mode::Batch: break;
+        }
+        std::FILE *file = in;
+        const std::string name(o.batch);
+        if (name != "-") {
+            file = std::fopen(name.c_str(), "rb");
+            if (!file)
+                throw UsageError("cannot read '" + name + "': " + std::strerror(errno));
+        }
+        const std::string label = name == "-" ? "standard input" : name;
+        int status;
+        try {
+            CsvReader reader(file);
+            Output output(out);
+            status = runBatch(reader, o.defaults, o.format.value_or(Format::Csv), output);
+            if (std::ferror(file))
+                throw UsageError("cannot read '" + label + "'");
+        } catch (const CsvError &e) {
+            if (file != in)
+                std::fclose(file);
+            throw UsageError(label + ": line " + std::to_string(e.line()) + ": " + e.what());
+        } catch (const UsageError &e) {
+            if (file != in)
+                std::fclose(file);
+            throw UsageError(label + ": " + e.what());
+        }
+        if (file != in)
+            std::fclose(file);
+        return status;
+    } catch (const UsageError &e) {
+        std::fprintf(err, "kurvex-calc: %s\nTry 'kurvex-calc --help'.\n", e.what());
+        return kUsage;
+    }
+}
+
+} // namespace kurvex::cli

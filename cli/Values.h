@@ -1,0 +1,61 @@
+#pragma once
+// The inputs of one calculation as kurvex-calc takes them, from the command line or
+// from one CSV row. Texts are kept as given and converted when the row is calculated,
+// so that a value that is not a number becomes that row's error, as in the window.
+#include "calc/Profil.h"
+#include "calc/Shapes.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kurvex::cli {
+
+struct Material;
+
+// Anything that stops the whole run with exit status 2: the message is printed as is.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The NAME=VALUE names: the eight dimensions, the record's other inputs, and the two
+// check values that the record does not hold.
+inline constexpr std::size_t kValueCount = kDimensionCount + 7;
+enum class Check { None, Fy, Limit };
+struct ValueRow {
+    std::string_view name;
+    std::string_view unit;
+    double profil::*member; // nullptr for the check values
+    Check check;
+};
+extern const std::array<ValueRow, kValueCount> kValues;
+
+// Index into kValues, if the name is one of them (case-sensitive).
+std::optional<std::size_t> valueIndex(std::string_view name);
+inline constexpr std::size_t kRho = kDimensionCount + 1;
+inline constexpr std::size_t kE = kDimensionCount + 2;
+inline constexpr std::size_t kFy = kDimensionCount + 5;
+inline constexpr std::size_t kLimit = kDimensionCount + 6;
+
+// Everything one calculation is given. The texts point into the command line or the
+// CSV reader's current record and are valid while the row is calculated.
+struct RowInput {
+    std::optional<std::string_view> id;
+    const ShapeRow *shape = nullptr;
+    int loadCase = 0; // 1-4; 0: the section alone
+    int precision = 4;
+    const Material *material = nullptr;
+    std::array<std::optional<std::string_view>, kValueCount> values{};
+};
+
+// Parsers of the cells and options that pick a row's setting; each throws a UsageError
+// whose message says what was wrong (the caller adds where).
+const ShapeRow &parseShape(std::string_view text);
+int parseLoadCase(std::string_view text);
+int parsePrecision(std::string_view text);
+
+} // namespace kurvex::cli

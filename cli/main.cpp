@@ -1,0 +1,11 @@
+// kurvex-calc: the window's calculation for scripts, batches and checks.
+#include "cli/Run.h"
+
+#include <cstdio>
+#include <span>
+
+int main(int argc, char *argv[])
+{
+    return kurvex::cli::run(std::span<char *const>(argv, static_cast<std::size_t>(argc)), KURVEX_VERSION, stdin,
+                            stdout, stderr);
+}
