@@ -2,6 +2,7 @@
 
 #include "calc/SectionExtras.h"
 #include "cli/Materials.h"
+#include "cli/Sections.h"
 #include "platform/Extended.h"
 #include "platform/FloatErrors.h"
 #include "platform/Guard.h"
@@ -89,8 +90,10 @@ void calculate(const RowInput &in, Result &r)
     r.verdict = {};
     r.error.clear();
 
-    profil p;
+    profil &p = r.record = profil{};
     p.praezision = in.precision;
+    if (in.profile)
+        applySection(*in.profile, p);
     auto show = [&](Out o, double value) { r[o] = FloatToStr(roundToPlaces(value, p.praezision), '.'); };
     try {
         const Given given = fillRecord(in, p);

@@ -30,7 +30,7 @@ std::vector<std::string> readHeader(CsvReader &reader)
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string &name = names[i];
         if (name != "shape" && name != "case" && name != "precision" && name != "material" && name != "id" &&
-            !valueIndex(name))
+            name != "profile" && !valueIndex(name))
             throw UsageError(where(reader.line(), name) + "unknown column (see --help for the names)");
         for (std::size_t j = 0; j < i; ++j)
             if (names[j] == name)
@@ -41,8 +41,9 @@ std::vector<std::string> readHeader(CsvReader &reader)
 
 } // namespace
 
-int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output &out)
+int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output &out, const ReportOptions *reports)
 {
+    long rowNumber = 0;
     const std::vector<std::string> columns = readHeader(reader);
     writeHeader(format, out);
     std::vector<std::string_view> cells;
@@ -68,6 +69,8 @@ int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output 
         if (!result.error.empty())
             status = kRowError;
         writeRow(format, row, result, out);
+        if (reports)
+            writeReports(*reports, row, result, ++rowNumber);
     }
     return status;
 }
@@ -130,6 +133,7 @@ int run(std::span<char *const> args, std::string_view version, std::FILE *in, st
         switch (o.mode) {
         case Options::Mode::Help: std::fputs(helpText(version).c_str(), out); return kOk;
         case Options::Mode::Version: std::fprintf(out, "%.*s\n", static_cast<int>(version.size()), version.data()); return kOk;
+        case Options::Mode::ListProfiles: std::fputs(listProfiles(o.family).c_str(), out); return kOk;
         case Options::Mode::Calculate: {
             Result result;
             calculate(o.defaults, result);
@@ -137,6 +141,9 @@ int run(std::span<char *const> args, std::string_view version, std::FILE *in, st
             const Format format = o.format.value_or(Format::Text);
             writeHeader(format, output);
             writeRow(format, o.defaults, result, output);
+            ReportOptions reports = o.reports;
+            reports.version = version;
+            writeReports(reports, o.defaults, result, 0);
             return result.error.empty() ? kOk : kRowError;
         }
         case Options::Mode::Batch: break;
@@ -153,7 +160,9 @@ int run(std::span<char *const> args, std::string_view version, std::FILE *in, st
         try {
             CsvReader reader(file);
             Output output(out);
-            status = runBatch(reader, o.defaults, o.format.value_or(Format::Csv), output);
+            ReportOptions reports = o.reports;
+            reports.version = version;
+            status = runBatch(reader, o.defaults, o.format.value_or(Format::Csv), output, &reports);
             if (std::ferror(file))
                 throw UsageError("cannot read '" + label + "'");
         } catch (const CsvError &e) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 namespace kurvex {
@@ -23,11 +24,12 @@ std::string upper(std::string_view s)
     return out;
 }
 
+// Shortest text that reads back as v; no locale (Qt sets the C library's).
 std::string number(double v)
 {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, ec == std::errc() ? end : buf);
 }
 
 // A name as letters, sizes and an optional trailing letter: "HE 200 B" -> HE, {200}, B.
@@ -247,6 +249,17 @@ std::optional<StandardSection> findSection(std::string_view name)
         if (canonical(parseKey(row.name)).text() == wanted)
             return row;
     return std::nullopt;
+}
+
+const StandardSection *internSection(std::string_view name)
+{
+    static std::map<std::string, StandardSection, std::less<>> kept;
+    if (auto it = kept.find(name); it != kept.end())
+        return &it->second;
+    auto found = findSection(name);
+    if (!found)
+        return nullptr;
+    return &kept.emplace(std::string(name), std::move(*found)).first->second;
 }
 
 std::vector<std::string> closestSections(std::string_view name, std::size_t count)
