@@ -94,6 +94,8 @@ void checkReports(const ReportOptions &o, bool batch, const RowInput &defaults)
             continue;
         const std::filesystem::path folder = std::filesystem::path(file).parent_path();
         const std::string dir = folder.empty() ? "." : folder.string();
+        if (!isFolder(dir))
+            throw UsageError("cannot write '" + std::string(file) + "': '" + dir + "' is not a folder");
         if (access(dir.c_str(), W_OK) != 0)
             throw UsageError("cannot write '" + std::string(file) + "': " + std::strerror(errno));
     }

@@ -42,6 +42,8 @@ QFont font(double pt, bool bold = false, bool italic = false)
     f.setPointSizeF(pt);
     f.setBold(bold);
     f.setItalic(italic);
+    // No ligatures: "fi" stays two letters when the text is copied out of the PDF.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -156,7 +156,7 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
     if (auto fy = given(kFy))
         s.inputs.push_back({tr("Strength fy", "Festigkeit fy"), std::string(*fy) + " MPa"});
     if (auto limit = given(kLimit))
-        s.inputs.push_back({tr("Deflection limit", "Durchbiegungsgrenze"), "L/" + std::string(*limit)});
+        s.inputs.push_back({tr("Deflection limit", "Grenze f_lim"), "L/" + std::string(*limit)});
     s.inputs.push_back({tr("Precision", "Genauigkeit"), std::to_string(in.precision) + tr(" places", " Stellen")});
 
     if (in.material)
