@@ -101,10 +101,10 @@ public:
     {
         const double h = std::max(text(kLeft, labelW - 2, qs(label), font(8.2), kMuted, false),
                                   text(kLeft + labelW, kRight - kLeft - labelW, qs(t), font(8.2), c, false));
-        need(h + 1.2);
+        need(h + 0.9);
         text(kLeft, labelW - 2, qs(label), font(8.2), kMuted);
         text(kLeft + labelW, kRight - kLeft - labelW, qs(t), font(8.2), c);
-        y += h + 1.2;
+        y += h + 0.9;
     }
 
     void need(double h)
@@ -153,7 +153,6 @@ void picture(QPainter &p, int index, const QRectF &target, double visibleRows = 
 // One line along the beam: axes with units, the curve, its largest value marked.
 struct Curve {
     QString title;
-    QString unit;
     std::function<double(const BeamPoint &)> value;
     bool downwards; // deflection: drawn below the axis as the beam bends
     QColor colour;
@@ -203,7 +202,6 @@ void diagram(QPainter &p, const QRectF &area, const std::vector<BeamPoint> &line
     p.setPen(kMuted);
     p.drawText(QRectF(area.left(), Y(0) - px(1.8), axisW - px(1.5), px(3.5)), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("0"));
-    p.drawText(QRectF(area.left(), Y(0) - px(1.8), axisW - px(6), px(3.5)), Qt::AlignLeft | Qt::AlignVCenter, c.unit);
 
     // The curve, filled to the axis.
     QPainterPath path(QPointF(X(line.front().x), Y(0)));
@@ -337,26 +335,25 @@ void draw(QPdfWriter &writer, QPainter &p, const SheetContent &s)
         const BeamLoad &load = *s.beam;
         const auto line = beamLines(load, 201);
         const double mAt = maxMomentAt(load), wAt = maxDeflectionAt(load);
-        page.need(80);
+        page.need(84);
         page.heading(s.diagramsHeading);
         const double w = kRight - kLeft;
-        diagram(p, box(kLeft, page.y, w, 29), line, load,
-                {tr("Bending moment M(x) [Nm]", "Biegemoment M(x) [Nm]"), QStringLiteral("M"),
+        diagram(p, box(kLeft, page.y, w, 27), line, load,
+                {tr("Bending moment M(x) [Nm]", "Biegemoment M(x) [Nm]"),
                  [](const BeamPoint &b) { return b.M; }, false, kBlue, mAt,
                  qs(s.momentMark)});
-        page.y += 29.5;
-        diagram(p, box(kLeft, page.y, w, 29), line, load,
+        page.y += 27.5;
+        diagram(p, box(kLeft, page.y, w, 27), line, load,
                 {tr("Deflection w(x) [mm], drawn downwards", "Durchbiegung w(x) [mm], nach unten gezeichnet"),
-                 QStringLiteral("w"),
                  [](const BeamPoint &b) { return b.w; }, true, QColor(0xc2, 0x5b, 0x12), wAt,
                  qs(s.deflectionMark)});
-        page.y += 29.5;
+        page.y += 27.5;
         const double vAt = load.loadCase == 4 ? load.L : 0;
-        diagram(p, box(kLeft, page.y, w, 19), line, load,
-                {tr("Shear force V(x) [N]", "Querkraft V(x) [N]"), QStringLiteral("V"),
+        diagram(p, box(kLeft, page.y, w, 18), line, load,
+                {tr("Shear force V(x) [N]", "Querkraft V(x) [N]"),
                  [](const BeamPoint &b) { return b.V; }, false, QColor(0x55, 0x55, 0x55), vAt,
                  qs(s.shearMark)});
-        page.y += 20;
+        page.y += 19;
     }
     page.footnote();
 }
