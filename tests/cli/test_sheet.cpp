@@ -90,7 +90,7 @@ protected:
     static QImage render(const fs::path &pdf)
     {
         const fs::path png = pdf.string() + ".render";
-        const std::string cmd = "pdftoppm -r 40 -png -singlefile " + quote(pdf) + ' ' + quote(png);
+        const std::string cmd = "pdftoppm -r 100 -png -singlefile " + quote(pdf) + ' ' + quote(png);
         EXPECT_EQ(std::system(cmd.c_str()), 0) << "pdftoppm failed on " << pdf;
         QImage image(QString::fromStdString(png.string() + ".png"));
         fs::remove(png.string() + ".png");
@@ -206,7 +206,7 @@ TEST_P(SheetCases, ShowsWhatKurvexCalcPrints)
         EXPECT_NE(text.find((german ? "Ergebnis: " : "Verdict: ") + verdict), std::string::npos) << text;
         // The pictures have both colours too; the verdict box outweighs them.
         const int own = verdict == "ok" ? green : red, other = verdict == "ok" ? red : green;
-        EXPECT_GT(own, 40) << "the verdict box in its colour";
+        EXPECT_GT(own, 400) << "the verdict box in its colour";
         EXPECT_GT(own, 2 * other) << green << " green, " << red << " red";
     }
 }
