@@ -84,6 +84,7 @@ Usage:
               [--format text|csv|json] [NAME=VALUE ...]
   kurvex-calc --batch FILE|- [--precision N] [--material NAME] [--format csv|json]
               [NAME=VALUE ...]
+  kurvex-calc --list-profiles [FAMILY]
   kurvex-calc --help | --version
 
 Shapes (number or name; the dimensions each one uses):
@@ -111,6 +112,15 @@ Values (NAME=VALUE, '.' as decimal separator; the window's defaults when not giv
 --batch FILE   CSV with a header row; columns are the value names and shape, case,
                precision, material, id. One calculation per row; empty cells take the
                command line's setting or the default. '-' reads standard input.
+
+--profile NAME  a standard section (IPE 200, HE200B, UPE 200, L100x10, RHS200x100x8,
+               CHS168.3x8, FL100x10, RD20; also a profile column): sets the shape and its
+               dimensions; values given as NAME=VALUE win. Adds A_r I_r W_r, the section
+               with its root radii, and the formulas' difference in %.
+--report FILE.pdf  a calculation sheet (one A4 page); in a batch a folder, one sheet
+               per row named by id or row number
+--lang de|en   the sheet's language (default: the window's start language)
+--diagram FILE.csv  x, V, M, w at 101 points along the beam (needs --case)
 
 Output: area mass I W deflection moment stress strain (the window's texts), e W_top
 W_bottom stress_top stress_bottom stress_max, and with a check utilisation

@@ -361,10 +361,10 @@ CatalogueGeometry catalogueGeometry(const StandardSection &s)
 std::string sectionNote(const StandardSection &s, bool german)
 {
     if (s.family == "UPN")
-        return german ? "UPN: geneigte Flansche; die Formeln rechnen mit der mittleren Flanschdicke, "
-                        "die Abweichung ist größer als bei parallelen Flanschen."
-                      : "UPN: sloping flanges; the formulas take the mean flange thickness, so the "
-                        "difference is larger than for parallel flanges.";
+        return german ? "UPN: geneigte Flansche, mit ihrer mittleren Dicke gerechnet; A_r, I_r und W_r "
+                        "sind hier nur genähert (etwa 2 bis 3 % über den Herstellertabellen)."
+                      : "UPN: sloping flanges, taken at their mean thickness; A_r, I_r and W_r are only "
+                        "approximate here (some 2 to 3 % above the makers' tables).";
     if (s.family == "RHS" || s.family == "SHS")
         return german ? "Hohlprofil: die Formeln rechnen mit scharfen Ecken und ergeben mehr als das "
                         "wirkliche Profil (nicht auf der sicheren Seite); gerundet außen 1,5 t, innen "

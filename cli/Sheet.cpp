@@ -290,11 +290,11 @@ void draw(QPdfWriter &writer, QPainter &p, const SheetContent &s)
         const double colW = (kRight - kLeft) / 2;
         for (std::size_t i = 0; i < s.extras.size(); ++i) {
             const SheetLine &l = s.extras[i];
-            if (l.text.size() > 52) {
+            if (l.text.size() > 30) {
                 page.row(l.label, l.text);
                 continue;
             }
-            const bool second = i + 1 < s.extras.size() && s.extras[i + 1].text.size() <= 52;
+            const bool second = i + 1 < s.extras.size() && s.extras[i + 1].text.size() <= 30;
             const SheetLine *m = second ? &s.extras[i + 1] : nullptr;
             double h = std::max(page.text(kLeft, 34, qs(l.label), font(8.2), kMuted, false),
                                 page.text(kLeft + 36, colW - 38, qs(l.text), font(8.2), kInk, false));
@@ -313,8 +313,8 @@ void draw(QPdfWriter &writer, QPainter &p, const SheetContent &s)
         }
     }
     if (!s.verdictText.empty()) {
-        page.need(8);
-        page.y += 1;
+        page.need(9);
+        page.y += 2;
         const QColor c = s.verdict == "ok" ? kGreen : kRed;
         const double h = page.text(kLeft + 2, kRight - kLeft - 4, qs(s.verdictText), font(10, true), c, false);
         p.setPen(QPen(c, px(0.4)));

@@ -160,7 +160,8 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
     s.inputs.push_back({tr("Precision", "Genauigkeit"), std::to_string(in.precision) + tr(" places", " Stellen")});
 
     if (in.material)
-        s.notes.push_back(tr("Material: ", "Werkstoff: ") + in.material->name + " (" + in.material->source + ")");
+        s.notes.push_back(tr("Material: ", "Werkstoff: ") + in.material->name + " (--material " + in.material->key +
+                          tr("; sources in kurvex-calc --help)", "; Quellen in kurvex-calc --help)"));
     if (in.profile) {
         std::string note = tr("Section: ", "Profil: ") + in.profile->name;
         std::string overridden;
