@@ -1,13 +1,18 @@
 #include "cli/Csv.h"
 
-#include <cstring>
+#include <cerrno>
+#include <system_error>
 
 namespace kurvex::cli {
 
 namespace {
 std::size_t readFile(void *context, char *buffer, std::size_t size)
 {
-    return std::fread(buffer, 1, size, static_cast<std::FILE *>(context));
+    auto *file = static_cast<std::FILE *>(context);
+    const std::size_t n = std::fread(buffer, 1, size, file);
+    if (n == 0 && std::ferror(file))
+        throw std::system_error(errno, std::generic_category());
+    return n;
 }
 } // namespace
 

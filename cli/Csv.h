@@ -26,7 +26,7 @@ public:
     using Read = std::size_t (*)(void *context, char *buffer, std::size_t size);
 
     CsvReader(Read read, void *context);
-    explicit CsvReader(std::FILE *file);
+    explicit CsvReader(std::FILE *file); // a read error throws std::system_error
     explicit CsvReader(std::string_view text); // the text must outlive the reader
 
     // The next record, or false at the end. Empty lines are skipped. The views stay valid

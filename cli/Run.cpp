@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace kurvex::cli {
@@ -166,6 +167,15 @@ int run(std::span<char *const> args, std::string_view version, std::FILE *in, st
                 throw UsageError("cannot read '" + name + "': " + std::strerror(errno));
         }
         const std::string label = name == "-" ? "standard input" : name;
+        // Closes the file however the batch ends.
+        struct Closer {
+            std::FILE *file, *in;
+            ~Closer()
+            {
+                if (file != in)
+                    std::fclose(file);
+            }
+        } closer{file, in};
         int status;
         try {
             CsvReader reader(file);
@@ -173,19 +183,13 @@ int run(std::span<char *const> args, std::string_view version, std::FILE *in, st
             ReportOptions reports = o.reports;
             reports.version = version;
             status = runBatch(reader, o.defaults, o.format.value_or(Format::Csv), output, &reports);
-            if (std::ferror(file))
-                throw UsageError("cannot read '" + label + "'");
         } catch (const CsvError &e) {
-            if (file != in)
-                std::fclose(file);
             throw UsageError(label + ": line " + std::to_string(e.line()) + ": " + e.what());
+        } catch (const std::system_error &e) {
+            throw UsageError("cannot read '" + label + "': " + e.code().message());
         } catch (const UsageError &e) {
-            if (file != in)
-                std::fclose(file);
             throw UsageError(label + ": " + e.what());
         }
-        if (file != in)
-            std::fclose(file);
         return status;
     } catch (const UsageError &e) {
         std::fprintf(err, "kurvex-calc: %s\nTry 'kurvex-calc --help'.\n", e.what());

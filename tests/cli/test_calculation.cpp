@@ -1,0 +1,291 @@
+// One calculation of kurvex-calc: the seed values, both edges of the asymmetric
+// sections against hand calculations, the check and the output forms.
+#include "cli/Calculation.h"
+#include "cli/Materials.h"
+#include "cli/Options.h"
+#include "cli/Output.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace kurvex::cli {
+namespace {
+
+RowInput row(int shape, int loadCase, std::initializer_list<std::pair<const char *, const char *>> values = {},
+             int precision = 4)
+{
+    RowInput in;
+    in.shape = shapeByNumber(shape);
+    in.loadCase = loadCase;
+    in.precision = precision;
+    for (const auto &[name, text] : values)
+        EXPECT_TRUE(setField(in, name, text)) << name;
+    return in;
+}
+
+Result calculated(const RowInput &in)
+{
+    Result r;
+    calculate(in, r);
+    EXPECT_EQ(r.error, "");
+    return r;
+}
+
+double number(const Result &r, Out o)
+{
+    EXPECT_FALSE(r[o].empty()) << kResults[static_cast<std::size_t>(o)].key;
+    return std::stod(r[o]);
+}
+
+// ---- the section seeds: every shape at the record's defaults, four decimals ----
+
+struct SectionSeed {
+    int shape;
+    std::array<const char *, 4> texts; // area, mass, I, W
+};
+
+class SectionSeeds : public ::testing::TestWithParam<SectionSeed> {};
+
+TEST_P(SectionSeeds, ShowTheWindowsTexts)
+{
+    const Result r = calculated(row(GetParam().shape, 0));
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(r.texts[i], GetParam().texts[i]) << kResults[i].key;
+    for (std::size_t i = 4; i < kWindowResults; ++i)
+        EXPECT_EQ(r.texts[i], "") << "no load case, no " << kResults[i].key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Defaults, SectionSeeds, ::testing::Values(
+    SectionSeed{1, {"78.5398", "0.1571", "490.8739", "98.1748"}},
+    SectionSeed{2, {"58.9049", "0.1178", "460.1942", "92.0388"}},
+    SectionSeed{3, {"6400", "12.8", "3413333.3333", "85333.3333"}},
+    SectionSeed{4, {"4800", "9.6", "3200000", "80000"}},
+    SectionSeed{5, {"1536", "3.072", "1753088", "43827.2"}},
+    SectionSeed{6, {"1536", "3.072", "683008", "17075.2"}},
+    SectionSeed{7, {"3840", "7.68", "1365333.3333", "25600"}},
+    SectionSeed{8, {"3840", "7.68", "1365333.3333", "51200"}},
+    SectionSeed{9, {"6400", "12.8", "3413333.3333", "85333.3333"}},
+    SectionSeed{10, {"1216", "2.432", "737297.9649", "12923.1193"}},
+    SectionSeed{11, {"928", "1.856", "445622.4368", "7008.162"}},
+    SectionSeed{12, {"928", "1.856", "628525.6092", "22282.6927"}}),
+    [](const ::testing::TestParamInfo<SectionSeed> &info) { return "Shape" + std::to_string(info.param.shape); });
+
+TEST(SectionSeeds, TwelveWithThicknessesExchangedIsElevenTurnedOver)
+{
+    const Result r = calculated(row(12, 0, {{"s", "4"}, {"t", "8"}}));
+    EXPECT_EQ(r[Out::Area], "928");
+    EXPECT_EQ(r[Out::I], "445622.4368");
+    EXPECT_EQ(r[Out::W], "27149.2661");
+    // Shape 11 at the defaults: its W is to the web's end, W_top the flange face.
+    EXPECT_EQ(calculated(row(11, 0))[Out::WTop], "27149.2661");
+}
+
+TEST(SectionSeeds, FullPrecisionPi)
+{
+    EXPECT_EQ(calculated(row(1, 0, {}, 8))[Out::Area], "78.53981625");
+}
+
+// ---- the load-case seeds: I = 737298 and W = 32130, from a flat bar that has them ----
+
+TEST(LoadCaseSeeds, FromTheRecordsInitialSection)
+{
+    // B x H with B H^3 / 12 = 737298 and B H^2 / 6 = 32130: H = 2 I / W, B = 6 W / H^2.
+    const double H = 2 * 737298.0 / 32130.0, B = 6 * 32130.0 / (H * H);
+    char h[32], b[32];
+    std::snprintf(h, sizeof h, "%.17g", H);
+    std::snprintf(b, sizeof b, "%.17g", B);
+    const std::array<std::array<double, 4>, 4> expected{{
+        {0.113025, 25, 0.778089, 0.00311236},
+        {0.0353204, 6.25, 0.194522, 0.000778089},
+        {1.80840, 100, 3.11236, 0.0124494},
+        {0.339076, 25, 0.778089, 0.00311236},
+    }};
+    for (int c = 1; c <= 4; ++c) {
+        const Result r = calculated(row(3, c, {{"H", h}, {"B", b}}, 15));
+        for (std::size_t i = 0; i < 4; ++i) {
+            const double want = expected[static_cast<std::size_t>(c - 1)][i];
+            EXPECT_NEAR(number(r, static_cast<Out>(4 + i)), want, want * 5e-6) << "case " << c << " " << i;
+        }
+    }
+}
+
+TEST(LoadCaseSeeds, StrainOfOnePercent)
+{
+    // Cantilever with point load: M = F L; choose it so the stress is 250 MPa on a flat
+    // 10 x 60 (W = 6000 mm^3): M = 1.5e6 Nmm = 1500 Nm = F * 1 m.
+    const Result r = calculated(row(3, 3, {{"B", "10"}, {"H", "60"}, {"F", "1500"}, {"L", "1000"}}));
+    EXPECT_EQ(r[Out::Stress], "250");
+    EXPECT_EQ(r[Out::Strain], "1");
+}
+
+// ---- the extras of the asymmetric shapes against hand calculations ----
+//
+// B 100, H 60, h 12, s 10, t 6; point load F 2500 N at mid-span of L 2500 mm, so
+// M = 1562.5 Nm. Each section split into plain rectangles (the legs, base, flange or
+// web as drawn), centroid and I by the parallel-axis theorem, W = I / distance.
+
+struct EdgeCase {
+    int shape;
+    double e, wTop, wBottom, stressTop, stressBottom;
+};
+
+class AsymmetricEdges : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(AsymmetricEdges, MatchTheHandCalculation)
+{
+    const EdgeCase &c = GetParam();
+    const Result r = calculated(
+        row(c.shape, 1, {{"B", "100"}, {"H", "60"}, {"h", "12"}, {"s", "10"}, {"t", "6"}, {"F", "2500"}, {"L", "2500"}},
+            10));
+    auto near = [](double got, double want) { return std::fabs(got - want) <= std::fabs(want) * 1e-9; };
+    EXPECT_PRED2(near, number(r, Out::E), c.e);
+    EXPECT_PRED2(near, number(r, Out::WTop), c.wTop);
+    EXPECT_PRED2(near, number(r, Out::WBottom), c.wBottom);
+    EXPECT_PRED2(near, number(r, Out::StressTop), c.stressTop);
+    EXPECT_PRED2(near, number(r, Out::StressBottom), c.stressBottom);
+    EXPECT_PRED2(near, number(r, Out::StressMax), std::max(c.stressTop, c.stressBottom));
+    // The window's W and stress belong to one of the two edges, exactly.
+    const bool wIsTop = r[Out::W] == r[Out::WTop];
+    EXPECT_TRUE(wIsTop || r[Out::W] == r[Out::WBottom]);
+    EXPECT_EQ(r[Out::Stress], wIsTop ? r[Out::StressTop] : r[Out::StressBottom]);
+}
+
+INSTANTIATE_TEST_SUITE_P(HandCalculated, AsymmetricEdges, ::testing::Values(
+    // legs 2 x (10 x 48) on a base 100 x 12 at the bottom
+    EdgeCase{7, 19.3333333333, 16689.8360656, 35106.2068966, 93.6198530567, 44.5077989942},
+    // the same, base at the top
+    EdgeCase{8, 40.6666666667, 35106.2068966, 16689.8360656, 44.5077989942, 93.6198530567},
+    // upright leg 10 x 60 and horizontal leg 90 x 10 at the bottom
+    EdgeCase{10, 15, 9166.66666667, 27500, 170.454545455, 56.8181818182},
+    // flange 100 x 10 on top of a web 6 x 50
+    EdgeCase{11, 48.0769230769, 23360.2150538, 5793.33333333, 66.8872266974, 269.706559264},
+    // flange 100 x 6 at the bottom under a web 10 x 54
+    EdgeCase{12, 17.2105263158, 9086.56826568, 22591.3761468, 171.957107933, 69.1635600172}),
+    [](const ::testing::TestParamInfo<EdgeCase> &info) { return "Shape" + std::to_string(info.param.shape); });
+
+TEST(SymmetricEdges, BothEdgesHaveTheWindowsW)
+{
+    for (int shape : {1, 2, 3, 4, 5, 6, 9}) {
+        const Result r = calculated(row(shape, 2));
+        EXPECT_EQ(r[Out::WTop], r[Out::W]) << shape;
+        EXPECT_EQ(r[Out::WBottom], r[Out::W]) << shape;
+        EXPECT_EQ(r[Out::StressMax], r[Out::Stress]) << shape;
+        EXPECT_EQ(r[Out::E], shape <= 2 ? "5" : "40") << shape; // half of D 10 or of H 80
+    }
+}
+
+// ---- the check ----
+
+TEST(Check, SteelS235AgainstStrengthAndSpanOver300)
+{
+    // I 80 x 80, s 8, t 4: W 43827.2, I 1753088; q 20000 N/m over 3 m, two supports:
+    // M = 22500 Nm, stress 513.38 MPa; deflection 5 q L^4 / (384 E I) = 57.2969 mm.
+    RowInput in = row(5, 2, {{"q", "20000"}, {"L", "3000"}, {"limit", "300"}, {"material", "S235"}});
+    Result r = calculated(in);
+    EXPECT_EQ(r[Out::StressMax], "513.3798");
+    EXPECT_EQ(r[Out::Utilisation], "2.1846");
+    EXPECT_EQ(r[Out::DeflectionLimit], "10");
+    EXPECT_EQ(r[Out::DeflectionUtilisation], "5.7297");
+    EXPECT_EQ(r.verdict, "fails");
+
+    in.values[kFy] = "600"; // a given value beats the material's
+    in.values[kLimit] = "50"; // L/50 = 60 mm
+    r = calculated(in);
+    EXPECT_EQ(r[Out::Utilisation], "0.8556");
+    EXPECT_EQ(r[Out::DeflectionUtilisation], "0.9549");
+    EXPECT_EQ(r.verdict, "ok");
+
+    in.values[kLimit] = "60"; // L/60 = 50 mm < 57.3 mm
+    EXPECT_EQ(calculated(in).verdict, "fails");
+}
+
+TEST(Check, NoVerdictWithoutACheckOrALoadCase)
+{
+    EXPECT_EQ(calculated(row(5, 2)).verdict, "");
+    const Result r = calculated(row(5, 0, {{"fy", "235"}}));
+    EXPECT_EQ(r.verdict, "");
+    EXPECT_EQ(r[Out::Utilisation], "");
+}
+
+TEST(Materials, FillDensityModulusAndStrengthUnlessGiven)
+{
+    ASSERT_GE(materials().size(), 7u);
+    for (const char *key : {"S235", "S355", "1.4301", "EN-AW-6060-T6", "EN-AW-6082-T6", "C24", "Ti-6Al-4V"}) {
+        const Material *m = materialByKey(key);
+        ASSERT_NE(m, nullptr) << key;
+        EXPECT_FALSE(m->source.empty()) << key;
+        EXPECT_FALSE(m->licence.empty()) << key;
+    }
+    // 1 m of 10 mm steel rod: 78.5398 mm^2 x 7.85 g/cm^3 = 0.6165 kg.
+    EXPECT_EQ(calculated(row(1, 0, {{"material", "S235"}}))[Out::Mass], "0.6165");
+    EXPECT_EQ(calculated(row(1, 0, {{"material", "S235"}, {"rho", "2"}}))[Out::Mass], "0.1571");
+}
+
+// ---- a fault and the texts before it ----
+
+TEST(Faults, EarlierResultsKeepTheirTextsLaterOnesAreEmpty)
+{
+    Result r;
+    calculate(row(2, 1, {{"D", "0"}, {"d", "0"}}), r); // W is (D^4 - d^4) pi / (32 D): 0 / 0
+    EXPECT_EQ(r.error, "Invalid floating point operation.");
+    EXPECT_EQ(r[Out::Area], "0");
+    EXPECT_EQ(r[Out::I], "0");
+    for (std::size_t i = 3; i < kResultCount; ++i)
+        EXPECT_EQ(r.texts[i], "") << kResults[i].key;
+
+    calculate(row(2, 1, {{"D", "0"}}), r); // d 5: a negative area, then W divides a non-zero value by 0
+    EXPECT_EQ(r.error, "Floating point division by zero.");
+    EXPECT_EQ(r[Out::Area], "-19.635");
+    EXPECT_EQ(r[Out::W], "");
+
+    calculate(row(10, 2, {{"fy", "0"}}), r);
+    EXPECT_EQ(r.error, "Floating point division by zero.");
+    EXPECT_NE(r[Out::StressMax], "");
+    EXPECT_EQ(r[Out::Utilisation], "");
+    EXPECT_EQ(r.verdict, "");
+
+    calculate(row(1, 0, {{"d", "1e"}}), r); // the window's grammar: "1e" is 1
+    EXPECT_EQ(r.error, "");
+    calculate(row(1, 0, {{"D", ".5"}}), r); // but "0" is zero and ".5" a number, unlike typing
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r[Out::Area], "0.1963");
+}
+
+// ---- output forms ----
+
+TEST(OutputForms, QuoteAndEscapeWhatNeedsIt)
+{
+    RowInput in = row(1, 0);
+    in.id = "a \"b\", c\n";
+    Result r;
+    calculate(in, r);
+    r.error = "x\\y\x01";
+    Output csv(nullptr), json(nullptr);
+    writeRow(Format::Csv, in, r, csv);
+    writeRow(Format::Json, in, r, json);
+    EXPECT_EQ(csv.pending(), "\"a \"\"b\"\", c\n\",1,,78.5398,0.1571,490.8739,98.1748,,,,,5,98.1748,98.1748,,,,,,,,x\\y\x01\n");
+    EXPECT_EQ(json.pending(), "{\"id\":\"a \\\"b\\\", c\\u000a\",\"shape\":1,\"case\":null,\"area\":78.5398,\"mass\":0.1571,"
+                              "\"I\":490.8739,\"W\":98.1748,\"deflection\":null,\"moment\":null,\"stress\":null,"
+                              "\"strain\":null,\"e\":5,\"W_top\":98.1748,\"W_bottom\":98.1748,\"stress_top\":null,"
+                              "\"stress_bottom\":null,\"stress_max\":null,\"utilisation\":null,"
+                              "\"deflection_limit\":null,\"deflection_utilisation\":null,\"verdict\":null,"
+                              "\"error\":\"x\\\\y\\u0001\"}\n");
+}
+
+TEST(OutputForms, ScientificTextsAreJsonNumbers)
+{
+    // precision 8: a strain below 0.0001 is written in "E" notation, as the window does
+    const Result r = calculated(row(3, 1, {{"F", "1"}}, 8));
+    EXPECT_EQ(r[Out::Strain], "1.172E-5");
+    Output json(nullptr);
+    writeRow(Format::Json, row(3, 1, {{"F", "1"}}, 8), r, json);
+    EXPECT_NE(json.pending().find("\"strain\":" + r[Out::Strain] + ","), std::string::npos);
+}
+
+} // namespace
+} // namespace kurvex::cli

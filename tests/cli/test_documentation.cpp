@@ -1,0 +1,66 @@
+// The manual page and --help name every shape, material, value, column and exit status
+// that the program knows, so that adding one without documenting it fails here.
+#include "cli/Calculation.h"
+#include "cli/Materials.h"
+#include "cli/Run.h"
+#include "cli/Values.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kurvex::cli {
+namespace {
+
+std::string page()
+{
+    std::ifstream f(KURVEX_SOURCE_DIR "/doc/kurvex-calc.1");
+    std::ostringstream s;
+    s << f.rdbuf();
+    std::string text = s.str();
+    // roff writes a hyphen as "\-"
+    for (std::size_t at; (at = text.find("\\-")) != std::string::npos;)
+        text.erase(at, 1);
+    return text;
+}
+
+std::vector<std::string> names()
+{
+    std::vector<std::string> all;
+    for (const ShapeRow &s : kShapes)
+        all.push_back(s.key);
+    for (const Material &m : materials())
+        all.push_back(m.key);
+    for (const ValueRow &v : kValues)
+        all.push_back(std::string(v.name));
+    return all;
+}
+
+TEST(Documentation, ManualPageNamesEverything)
+{
+    const std::string man = page();
+    ASSERT_FALSE(man.empty());
+    for (const std::string &name : names())
+        EXPECT_NE(man.find(name), std::string::npos) << name;
+    for (const ResultRow &r : kResults)
+        EXPECT_NE(man.find(std::string(r.key)), std::string::npos) << r.key;
+    for (const Material &m : materials()) {
+        EXPECT_NE(man.find("rho " + m.rho + ", E " + m.E + ", fy " + m.fy), std::string::npos) << m.key;
+    }
+}
+
+TEST(Documentation, HelpNamesShapesMaterialsAndValues)
+{
+    const std::string help = helpText("1.2.5.18");
+    EXPECT_EQ(help.rfind("kurvex-calc 1.2.5.18", 0), 0u);
+    for (const std::string &name : names())
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+    for (const Material &m : materials())
+        EXPECT_NE(help.find(m.source), std::string::npos) << m.key;
+}
+
+} // namespace
+} // namespace kurvex::cli
