@@ -39,7 +39,7 @@ bool setField(RowInput &row, std::string_view name, std::string_view value)
     else if (name == "id")
         row.id = value;
     else if (name == "profile") {
-        row.profile = &parseProfile(value);
+        row.profile = parseProfile(value);
         row.shape = shapeByNumber(row.profile->shape());
     }
     else if (auto i = valueIndex(name))

@@ -143,10 +143,10 @@ void writeReports(const ReportOptions &o, const RowInput &in, const Result &r, l
 #endif
 }
 
-const StandardSection &parseProfile(std::string_view name)
+StandardSection parseProfile(std::string_view name)
 {
-    if (const StandardSection *s = internSection(name))
-        return *s;
+    if (auto s = findSection(name))
+        return std::move(*s);
     std::string near;
     for (const std::string &n : closestSections(name))
         near += (near.empty() ? "" : ", ") + n;

@@ -37,7 +37,7 @@ void writeReports(const ReportOptions &options, const RowInput &input, const Res
 std::string diagramCsv(const BeamLoad &load);
 
 // The named section, or a UsageError naming the closest known ones.
-const StandardSection &parseProfile(std::string_view name);
+StandardSection parseProfile(std::string_view name);
 
 // --list-profiles [FAMILY]
 std::string listProfiles(std::string_view family);

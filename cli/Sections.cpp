@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <sstream>
+#include <unordered_map>
 
 namespace kurvex {
 
@@ -244,22 +244,16 @@ std::optional<StandardSection> findSection(std::string_view name)
                                k.sizes[0]};
     if (k.prefix == "RD" && k.sizes.size() == 1)
         return StandardSection{"RD", "RD " + number(k.sizes[0]), k.sizes[0], k.sizes[0]};
-    const std::string wanted = k.text();
-    for (const StandardSection &row : table())
-        if (canonical(parseKey(row.name)).text() == wanted)
-            return row;
+    // The rows' keys, formed once: a batch may look up a section in every row.
+    static const std::unordered_map<std::string, std::size_t> keys = [] {
+        std::unordered_map<std::string, std::size_t> out;
+        for (std::size_t i = 0; i < table().size(); ++i)
+            out.emplace(canonical(parseKey(table()[i].name)).text(), i);
+        return out;
+    }();
+    if (const auto it = keys.find(k.text()); it != keys.end())
+        return table()[it->second];
     return std::nullopt;
-}
-
-const StandardSection *internSection(std::string_view name)
-{
-    static std::map<std::string, StandardSection, std::less<>> kept;
-    if (auto it = kept.find(name); it != kept.end())
-        return &it->second;
-    auto found = findSection(name);
-    if (!found)
-        return nullptr;
-    return &kept.emplace(std::string(name), std::move(*found)).first->second;
 }
 
 std::vector<std::string> closestSections(std::string_view name, std::size_t count)

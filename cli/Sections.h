@@ -35,9 +35,6 @@ struct StandardSection {
 // SHS100x5 for SHS 100x100x5, and any FLBxH or RDD.
 std::optional<StandardSection> findSection(std::string_view name);
 
-// The same, kept for the whole run so that rows can point to it; nullptr if unknown.
-const StandardSection *internSection(std::string_view name);
-
 // Up to `count` listed names closest to an unknown one, best first.
 std::vector<std::string> closestSections(std::string_view name, std::size_t count = 3);
 

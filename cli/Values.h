@@ -4,6 +4,7 @@
 // so that a value that is not a number becomes that row's error, as in the window.
 #include "calc/Profil.h"
 #include "calc/Shapes.h"
+#include "cli/Sections.h"
 
 #include <array>
 #include <cstddef>
@@ -15,11 +16,6 @@
 namespace kurvex::cli {
 
 struct Material;
-} // namespace kurvex::cli
-namespace kurvex {
-struct StandardSection;
-}
-namespace kurvex::cli {
 
 // Anything that stops the whole run with exit status 2: the message is printed as is.
 class UsageError : public std::runtime_error {
@@ -54,7 +50,7 @@ struct RowInput {
     int loadCase = 0; // 1-4; 0: the section alone
     int precision = 4;
     const Material *material = nullptr;
-    const StandardSection *profile = nullptr; // fills the dimensions it uses unless given
+    std::optional<StandardSection> profile; // fills the dimensions it uses unless given
     std::array<std::optional<std::string_view>, kValueCount> values{};
 };
 
