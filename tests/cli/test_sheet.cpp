@@ -240,6 +240,27 @@ TEST_F(Sheet, AStandardSectionShowsItsCatalogueGeometryAndWhatOverridesIt)
     EXPECT_NE(r.out.find("A_r"), std::string::npos) << r.out;
 }
 
+// A profile column picks a row's section; NAME=VALUE cells still win.
+TEST_F(Sheet, AProfileColumnInABatch)
+{
+    const Ran r = run({"--batch", "-", "--format", "json"}, "id,profile,case,H\nipe,IPE 200,1,\nflat,FL100x10,,\nhigher,HE200B,2,210\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string ipe, flat, higher;
+    std::getline(lines, ipe), std::getline(lines, flat), std::getline(lines, higher);
+    EXPECT_NE(ipe.find("\"shape\":5"), std::string::npos) << ipe;
+    EXPECT_NE(ipe.find("\"area\":2724.8,"), std::string::npos) << ipe;
+    EXPECT_NE(ipe.find("\"profile\":\"IPE 200\",\"A_r\":2848.4107"), std::string::npos) << ipe;
+    EXPECT_NE(flat.find("\"shape\":3"), std::string::npos) << flat;
+    EXPECT_NE(flat.find("\"area\":1000,"), std::string::npos) << flat;
+    // HEB 200 with H = 210: (210 - 2*15)*9 + 2*200*15
+    EXPECT_NE(higher.find("\"area\":7620,"), std::string::npos) << higher;
+    const Ran bad = run({"--batch", "-"}, "profile\nIPE 210\n");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("line 2, column 'profile': unknown profile 'IPE 210'; closest: IPE 200"), std::string::npos)
+        << bad.err;
+}
+
 TEST_F(Sheet, APathThatCannotBeWrittenIsAUsageErrorAndLeavesNothing)
 {
     std::ofstream(dir / "plain") << "x";
