@@ -132,20 +132,34 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
                        : "The Calculations are round about Values!";
 
     // Inputs: the shape's dimensions, then span, material and the load the case reads.
+    // A given text that is not a number is shown as given: the fault names it.
+    auto input = [&](const SheetLine &line, std::string_view name, double value, const char *unit) {
+        const auto i = valueIndex(name);
+        std::string text = num(value);
+        if (i && in.values[*i]) {
+            try {
+                StrToFloat(*in.values[*i], '.');
+            } catch (const std::exception &) {
+                text = std::string(*in.values[*i]);
+            }
+        }
+        s.inputs.push_back({line.label, text + " " + unit});
+    };
     std::map<char, std::string> values;
     for (std::size_t i = 0; i < kDimensionCount; ++i) {
         const double v = p.*kDimensions[i].member;
         values[kDimensions[i].letter[0]] = num(v);
         if (in.shape->uses[i])
-            s.inputs.push_back({kDimensions[i].letter, num(v) + " mm"});
+            input({kDimensions[i].letter, {}}, kDimensions[i].letter, v, "mm");
     }
-    s.inputs.push_back({tr("Span L", "Länge L"), num(p.laenge) + " mm"});
-    s.inputs.push_back({tr("Density ρ", "Dichte ρ"), num(p.dichte) + " g/cm³"});
-    s.inputs.push_back({tr("Modulus E", "E-Modul E"), num(p.emodul) + " MPa"});
+    input({tr("Span L", "Länge L"), {}}, "L", p.laenge, "mm");
+    input({tr("Density ρ", "Dichte ρ"), {}}, "rho", p.dichte, "g/cm³");
+    input({tr("Modulus E", "E-Modul E"), {}}, "E", p.emodul, "MPa");
     const bool pointLoad = in.loadCase == 1 || in.loadCase == 3;
-    if (in.loadCase)
-        s.inputs.push_back(pointLoad ? SheetLine{tr("Point load F", "Einzellast F"), num(p.punktlast) + " N"}
-                                     : SheetLine{tr("Even load q", "Streckenlast q"), num(p.streckenlast) + " N/m"});
+    if (in.loadCase && pointLoad)
+        input({tr("Point load F", "Einzellast F"), {}}, "F", p.punktlast, "N");
+    else if (in.loadCase)
+        input({tr("Even load q", "Streckenlast q"), {}}, "q", p.streckenlast, "N/m");
     auto given = [&](std::size_t i) -> std::optional<std::string_view> {
         if (in.values[i])
             return in.values[i];

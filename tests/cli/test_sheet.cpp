@@ -52,9 +52,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Ran run(const std::vector<std::string> &args, const std::string &stdinText = {})
+    Ran run(const std::vector<std::string> &args, const std::string &stdinText = {}, const std::string &env = {})
     {
-        std::string cmd = quote(KURVEX_CALC);
+        std::string cmd = env + (env.empty() ? "" : " ") + quote(KURVEX_CALC);
         for (const std::string &a : args)
             cmd += ' ' + quote(a);
         const fs::path in = dir / "stdin", out = dir / "stdout", err = dir / "stderr";
@@ -238,6 +238,37 @@ TEST_F(Sheet, AStandardSectionShowsItsCatalogueGeometryAndWhatOverridesIt)
     EXPECT_NE(text.find("A_r"), std::string::npos);
     EXPECT_NE(text.find("210 mm"), std::string::npos);
     EXPECT_NE(r.out.find("A_r"), std::string::npos) << r.out;
+}
+
+// A value that is not a number: the sheet shows it as given and the fault in place of
+// every result.
+TEST_F(Sheet, AFaultyValueIsShownAsGiven)
+{
+    const fs::path pdf = dir / "nan.pdf";
+    const Ran r = run({"--shape", "3", "--case", "1", "H=8o", "--report", pdf.string(), "--lang", "en"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::string text = pdfText(pdf);
+    EXPECT_NE(text.find("H 8o mm"), std::string::npos) << text;
+    // Once in each of the eight result lines, once as the error.
+    int shown = 0;
+    for (std::size_t at = 0; (at = text.find("'8o' is not a valid floating point value.", at)) != std::string::npos; ++at)
+        ++shown;
+    EXPECT_EQ(shown, 9) << text;
+    EXPECT_EQ(text.find("M max"), std::string::npos) << "no lines without results";
+}
+
+// Without --lang the sheet speaks the language the window starts with.
+TEST_F(Sheet, TheDefaultLanguageIsTheWindowsStartLanguage)
+{
+    const struct {
+        const char *env;
+        const char *heading;
+    } cases[] = {{"LC_ALL=de_DE.UTF-8", "Eingaben"}, {"LC_ALL=de_CH.UTF-8", "Inputs"}, {"LC_ALL=C", "Inputs"}};
+    for (const auto &c : cases) {
+        const fs::path pdf = dir / "lang.pdf";
+        ASSERT_EQ(run({"--shape", "3", "--case", "2", "--report", pdf.string()}, {}, c.env).status, 0) << c.env;
+        EXPECT_NE(pdfText(pdf).find(c.heading), std::string::npos) << c.env;
+    }
 }
 
 // A profile column picks a row's section; NAME=VALUE cells still win.
