@@ -58,6 +58,27 @@ bool CsvReader::next(std::vector<std::string_view> &fields)
                     return false;
                 break;
             }
+            // Runs of ordinary characters are copied at once.
+            if (state == State::Quoted || state == State::Unquoted || state == State::FieldStart) {
+                const char *from = data + pos_, *to = from;
+                const char *const stop = data + end_;
+                if (state == State::Quoted)
+                    while (to != stop && *to != '"' && *to != '\n')
+                        ++to;
+                else
+                    while (to != stop && *to != ',' && *to != '"' && *to != '\n' && *to != '\r')
+                        ++to;
+                if (to != from) {
+                    record_.append(from, to);
+                    pos_ += static_cast<std::size_t>(to - from);
+                    if (state != State::Quoted)
+                        state = State::Unquoted;
+                    any = true;
+                    if (record_.size() > kMaxRecord)
+                        fail("a record longer than " + std::to_string(kMaxRecord) + " bytes");
+                    continue;
+                }
+            }
             const char c = data[pos_++];
             if (state == State::AfterCR) {
                 if (c != '\n')

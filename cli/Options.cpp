@@ -26,27 +26,48 @@ Format parseFormat(std::string_view text)
 }
 } // namespace
 
-bool setField(RowInput &row, std::string_view name, std::string_view value)
+std::optional<Field> fieldByName(std::string_view name)
 {
+    using K = Field::Kind;
     if (name == "shape")
-        row.shape = &parseShape(value);
-    else if (name == "case")
-        row.loadCase = parseLoadCase(value);
-    else if (name == "precision")
-        row.precision = parsePrecision(value);
-    else if (name == "material")
-        row.material = &parseMaterial(value);
-    else if (name == "id")
-        row.id = value;
-    else if (name == "profile") {
+        return Field{K::Shape};
+    if (name == "case")
+        return Field{K::Case};
+    if (name == "precision")
+        return Field{K::Precision};
+    if (name == "material")
+        return Field{K::Material};
+    if (name == "id")
+        return Field{K::Id};
+    if (name == "profile")
+        return Field{K::Profile};
+    if (auto i = valueIndex(name))
+        return Field{K::Value, *i};
+    return std::nullopt;
+}
+
+void setField(RowInput &row, Field field, std::string_view value)
+{
+    switch (field.kind) {
+    case Field::Kind::Shape: row.shape = &parseShape(value); break;
+    case Field::Kind::Case: row.loadCase = parseLoadCase(value); break;
+    case Field::Kind::Precision: row.precision = parsePrecision(value); break;
+    case Field::Kind::Material: row.material = &parseMaterial(value); break;
+    case Field::Kind::Id: row.id = value; break;
+    case Field::Kind::Profile:
         row.profile = parseProfile(value);
         row.shape = shapeByNumber(row.profile->shape());
+        break;
+    case Field::Kind::Value: row.values[field.value] = value; break;
     }
-    else if (auto i = valueIndex(name))
-        row.values[*i] = value;
-    else
-        return false;
-    return true;
+}
+
+bool setField(RowInput &row, std::string_view name, std::string_view value)
+{
+    const auto field = fieldByName(name);
+    if (field)
+        setField(row, *field, value);
+    return field.has_value();
 }
 
 Options parseOptions(std::span<char *const> args)

@@ -24,8 +24,17 @@ struct Options {
 // Throws UsageError. The views point into args.
 Options parseOptions(std::span<char *const> args);
 
-// Reads a header cell or NAME of NAME=VALUE into its place in a row. Returns false when
-// the name is unknown. The value is checked where a row setting is concerned.
+// What a CSV column or a NAME of NAME=VALUE sets in a row; looked up once per column.
+struct Field {
+    enum class Kind { Shape, Case, Precision, Material, Id, Profile, Value };
+    Kind kind;
+    std::size_t value = 0; // index into kValues for Kind::Value
+};
+std::optional<Field> fieldByName(std::string_view name);
+
+// Puts the text into its place in the row; a row setting is checked (UsageError).
+void setField(RowInput &row, Field field, std::string_view value);
+// The same by name; false when the name is unknown.
 bool setField(RowInput &row, std::string_view name, std::string_view value);
 
 } // namespace kurvex::cli

@@ -3,6 +3,7 @@
 #include "cli/Calculation.h"
 #include "cli/Materials.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -21,23 +22,28 @@ std::string where(long line, std::string_view column)
     return s + ": ";
 }
 
-// What a header cell names, checked once for the whole batch.
-std::vector<std::string> readHeader(CsvReader &reader)
+struct Column {
+    std::string name;
+    Field field;
+};
+
+// What each header cell names, looked up once for the whole batch.
+std::vector<Column> readHeader(CsvReader &reader)
 {
     std::vector<std::string_view> cells;
     if (!reader.next(cells))
         throw UsageError("the input is empty; a batch starts with a header row");
-    std::vector<std::string> names(cells.begin(), cells.end());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string &name = names[i];
-        if (name != "shape" && name != "case" && name != "precision" && name != "material" && name != "id" &&
-            name != "profile" && !valueIndex(name))
+    std::vector<Column> columns;
+    for (std::string_view name : cells) {
+        const auto field = fieldByName(name);
+        if (!field)
             throw UsageError(where(reader.line(), name) + "unknown column (see --help for the names)");
-        for (std::size_t j = 0; j < i; ++j)
-            if (names[j] == name)
+        for (const Column &c : columns)
+            if (c.name == name)
                 throw UsageError(where(reader.line(), name) + "the column appears twice");
+        columns.push_back({std::string(name), *field});
     }
-    return names;
+    return columns;
 }
 
 } // namespace
@@ -45,7 +51,7 @@ std::vector<std::string> readHeader(CsvReader &reader)
 int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output &out, const ReportOptions *reports)
 {
     long rowNumber = 0;
-    const std::vector<std::string> columns = readHeader(reader);
+    const std::vector<Column> columns = readHeader(reader);
     writeHeader(format, out);
     std::vector<std::string_view> cells;
     Result result;
@@ -59,9 +65,9 @@ int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output 
             if (cells[i].empty())
                 continue; // the default
             try {
-                setField(row, columns[i], cells[i]);
+                setField(row, columns[i].field, cells[i]);
             } catch (const UsageError &e) {
-                throw UsageError(where(reader.line(), columns[i]) + e.what());
+                throw UsageError(where(reader.line(), columns[i].name) + e.what());
             }
         }
         if (!row.shape)
@@ -130,9 +136,25 @@ Exit status: 0 all rows calculated, 1 a row has an error, 2 a usage error.
 
 Materials (--material NAME or a material column; fill rho, E and fy unless given):
 )";
-    for (const Material &m : materials())
+    const std::string indent(17, ' ');
+    for (const Material &m : materials()) {
         h += "  " + m.key + std::string(m.key.size() < 15 ? 15 - m.key.size() : 1, ' ') + m.name + ": rho " + m.rho +
-             ", E " + m.E + ", fy " + m.fy + "\n                 " + m.source + "\n";
+             ", E " + m.E + ", fy " + m.fy + "\n";
+        // The source, wrapped at word ends to stay within 88 columns.
+        std::string line = indent;
+        std::size_t at = 0;
+        while (at < m.source.size()) {
+            const std::size_t end = std::min(m.source.find(' ', at), m.source.size());
+            const std::string_view word(m.source.data() + at, end - at);
+            if (line.size() > indent.size() && line.size() + 1 + word.size() > 88) {
+                h += line + "\n";
+                line = indent;
+            }
+            line += (line.size() > indent.size() ? " " : "") + std::string(word);
+            at = end + 1;
+        }
+        h += line + "\n";
+    }
     h += "\nSee kurvex-calc(1).\n";
     return h;
 }

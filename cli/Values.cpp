@@ -48,10 +48,10 @@ std::optional<std::size_t> valueIndex(std::string_view name)
 
 const ShapeRow &parseShape(std::string_view text)
 {
-    if (const ShapeRow *row = shapeByKey(text))
-        return *row;
     if (auto n = wholeNumber(text, 1, static_cast<int>(kShapes.size())))
         return *shapeByNumber(*n);
+    if (const ShapeRow *row = shapeByKey(text))
+        return *row;
     throw UsageError("unknown shape " + quoted(text) + " (1-12 or a name, see --help)");
 }
 

@@ -3,6 +3,8 @@
 #include "platform/Extended.h"
 #include "platform/Power.h"
 
+#include <cmath>
+
 namespace kurvex {
 
 bool textTaken(std::string_view text)
@@ -17,7 +19,7 @@ double roundToPlaces(double x, std::int32_t n)
 {
     const double p = Power10(n);
     const double t = toDouble(Ext(p) * x + 0.5);
-    const Ext r = floor(Ext(t));
+    const Ext r = std::floor(t); // t is a double: the library's floor is exact and quick
     return toDouble(r * Power10(-n));
 }
 

@@ -2,7 +2,10 @@
 
 #include "platform/FloatErrors.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <iterator>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -85,9 +88,110 @@ void incrementDigits(Rounded &r)
     }
 }
 
+// The shortest text that reads back as the same double lies within half a unit in
+// the last place of it, and a double's unit is finer than a fifteen-digit step, so
+// when that text has at most fifteen digits it is already the rounding wanted (no tie
+// can be that close). Not so for denormals, whose unit is coarse. Most shown values
+// are rounded to a few places and take this way.
+bool shortestFits(double magnitude, Rounded &r)
+{
+    if (magnitude < std::numeric_limits<double>::min())
+        return false;
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    // buf: d ['.' digits] 'e' sign exponent
+    const char *mark = static_cast<const char *>(std::memchr(buf, 'e', static_cast<std::size_t>(res.ptr - buf)));
+    const int count = mark - buf == 1 ? 1 : static_cast<int>(mark - buf) - 1;
+    if (count > kDigits)
+        return false;
+    r.digits[0] = buf[0];
+    if (count > 1)
+        std::memcpy(r.digits + 1, buf + 2, static_cast<std::size_t>(count - 1));
+    r.count = count;
+    r.exponent = parseExponent(mark + 1, res.ptr) + 1;
+    while (r.count > 1 && r.digits[r.count - 1] == '0')
+        --r.count;
+    return true;
+}
+
+// From 1e-13 to below 1e15 the magnitude times 10^s (s at most 27, so the power is
+// exact in extended precision) is a fifteen-digit integer plus a fraction, with an
+// error far below 1e-4 from the one rounding of the product. Only a fraction too near
+// one half to tell the side of the tie is left to the slower ways.
+bool scaledFits(double magnitude, Rounded &r)
+{
+    if constexpr (std::numeric_limits<long double>::digits < 64) {
+        return false;
+    } else {
+        static constexpr long double kPowers[] = {
+            1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+            1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+        // Decimal exponents by comparison; the doubles of the negative powers are not
+        // exact, so the guess may be one off, which the scaling below corrects.
+        static constexpr double kBounds[] = {1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4,
+                                             1e-3,  1e-2,  1e-1,  1e0,   1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                             1e7,   1e8,   1e9,   1e10,  1e11, 1e12, 1e13, 1e14, 1e15};
+        if (!(magnitude >= kBounds[0] && magnitude < kBounds[28]))
+            return false;
+        const int e10 = static_cast<int>(std::upper_bound(std::begin(kBounds), std::end(kBounds), magnitude) -
+                                         std::begin(kBounds)) -
+                        14;
+        int s = 14 - e10;
+        long double scaled = 0;
+        for (int tries = 0; tries < 3; ++tries) {
+            if (s < 0 || s > 27)
+                return false;
+            scaled = static_cast<long double>(magnitude) * kPowers[s];
+            if (scaled >= 1e15L)
+                --s;
+            else if (scaled < 1e14L)
+                ++s;
+            else
+                break;
+        }
+        if (!(scaled >= 1e14L && scaled < 1e15L))
+            return false;
+        // The nearest whole number by adding and taking away 2^63 (whose unit in the
+        // last place is 1), and through a double, which holds it exactly: the x87
+        // floor and integer store would each switch the rounding mode and back.
+        constexpr long double kWhole = 9223372036854775808.0L;
+        const long double nearest = (scaled + kWhole) - kWhole;
+        const long double off = scaled - nearest; // exact, within one half
+        if (std::fabs(off) > 0.499L)
+            return false;
+        auto m = static_cast<std::uint64_t>(static_cast<double>(nearest));
+        if (m == 1'000'000'000'000'000) { // rounded up into a sixteenth digit
+            m /= 10;
+            --s;
+        }
+        // Two digits at a time, in 32-bit arithmetic: eight digits, then seven.
+        static constexpr auto kPairs = [] {
+            std::array<char, 200> pairs{};
+            for (int i = 0; i < 100; ++i) {
+                pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+                pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+            }
+            return pairs;
+        }();
+        auto high = static_cast<std::uint32_t>(m / 100'000'000), low = static_cast<std::uint32_t>(m % 100'000'000);
+        for (int i = kDigits - 2; i >= 7; i -= 2, low /= 100)
+            std::memcpy(r.digits + i, &kPairs[2 * (low % 100)], 2);
+        for (int i = 5; i >= 1; i -= 2, high /= 100)
+            std::memcpy(r.digits + i, &kPairs[2 * (high % 100)], 2);
+        r.digits[0] = static_cast<char>('0' + high);
+        r.exponent = kDigits - s;
+        r.count = kDigits;
+        while (r.count > 1 && r.digits[r.count - 1] == '0')
+            --r.count;
+        return true;
+    }
+}
+
 Rounded roundTo15(double magnitude)
 {
     Rounded r;
+    if (scaledFits(magnitude, r) || shortestFits(magnitude, r))
+        return r;
     // Sixteen correctly rounded digits decide the fifteen-digit rounding unless the
     // sixteenth is a 5, which may be exact (a tie) or itself rounded.
     char buf[40];
@@ -147,40 +251,82 @@ std::string FloatToStr(double value, char decimalSeparator)
 
     const Rounded r = roundTo15(std::fabs(value));
     const int e = r.exponent;
-    std::string out;
-    out.reserve(24);
+    // At most 22 characters: sign, "0.", three zeros and fifteen digits, or the "E" form.
+    char out[32];
+    char *p = out;
+    auto put = [&p](const char *from, int count) {
+        std::memcpy(p, from, static_cast<std::size_t>(count));
+        p += count;
+    };
+    auto zeros = [&p](int count) {
+        std::memset(p, '0', static_cast<std::size_t>(count));
+        p += count;
+    };
     if (value < 0)
-        out += '-';
+        *p++ = '-';
     if (e >= -3 && e <= 15) {
         if (e <= 0) {
-            out += '0';
-            out += decimalSeparator;
-            out.append(static_cast<std::size_t>(-e), '0');
-            out.append(r.digits, static_cast<std::size_t>(r.count));
+            *p++ = '0';
+            *p++ = decimalSeparator;
+            zeros(-e);
+            put(r.digits, r.count);
         } else if (r.count <= e) {
-            out.append(r.digits, static_cast<std::size_t>(r.count));
-            out.append(static_cast<std::size_t>(e - r.count), '0');
+            put(r.digits, r.count);
+            zeros(e - r.count);
         } else {
-            out.append(r.digits, static_cast<std::size_t>(e));
-            out += decimalSeparator;
-            out.append(r.digits + e, static_cast<std::size_t>(r.count - e));
+            put(r.digits, e);
+            *p++ = decimalSeparator;
+            put(r.digits + e, r.count - e);
         }
     } else {
-        out += r.digits[0];
+        *p++ = r.digits[0];
         if (r.count > 1) {
-            out += decimalSeparator;
-            out.append(r.digits + 1, static_cast<std::size_t>(r.count - 1));
+            *p++ = decimalSeparator;
+            put(r.digits + 1, r.count - 1);
         }
-        out += 'E';
-        char buf[8];
-        const auto res = std::to_chars(buf, buf + sizeof buf, e - 1);
-        out.append(buf, res.ptr);
+        *p++ = 'E';
+        p = std::to_chars(p, out + sizeof out, e - 1).ptr;
     }
-    return out;
+    return std::string(out, p);
 }
+
+namespace {
+
+// Plain digits with at most one separator and at most fifteen digits in all: the
+// digits form an exact integer and the power of ten is exact, so one division gives
+// the correctly rounded value. Returns false for anything else.
+bool plainShortNumber(std::string_view text, char decimalSeparator, double &value)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (text.empty() || text.size() > 16)
+        return false;
+    std::int64_t mantissa = 0;
+    int digits = 0, fraction = -1;
+    for (char c : text) {
+        if (isDigit(c)) {
+            mantissa = mantissa * 10 + (c - '0');
+            ++digits;
+            if (fraction >= 0)
+                ++fraction;
+        } else if (c == decimalSeparator && fraction < 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 15)
+        return false;
+    value = static_cast<double>(mantissa) / kPowers[fraction < 0 ? 0 : fraction];
+    return true;
+}
+
+} // namespace
 
 double StrToFloat(std::string_view text, char decimalSeparator)
 {
+    if (double quick; plainShortNumber(text, decimalSeparator, quick))
+        return quick;
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n && text[i] == ' ')

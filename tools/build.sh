@@ -57,6 +57,7 @@ case "$cmd" in
     cmake --build build-perf -j "$jobs" --target kurvex_bench_calc
     build-perf/bench/kurvex_bench_calc --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
     bash bench/measure.sh build-perf
+    bash bench/calc_batch.sh build-perf
     ;;
   screenshot)
     configure build

@@ -54,7 +54,11 @@ TEST(Documentation, ManualPageNamesEverything)
 
 TEST(Documentation, HelpNamesShapesMaterialsAndValues)
 {
-    const std::string help = helpText("1.2.5.18");
+    // Line breaks and indents as single spaces, since the sources are wrapped.
+    std::string help;
+    for (char c : helpText("1.2.5.18"))
+        if (!((c == ' ' || c == '\n') && !help.empty() && help.back() == ' '))
+            help += c == '\n' ? ' ' : c;
     EXPECT_EQ(help.rfind("kurvex-calc 1.2.5.18", 0), 0u);
     for (const std::string &name : names())
         EXPECT_NE(help.find(name), std::string::npos) << name;
