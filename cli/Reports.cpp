@@ -8,6 +8,7 @@
 #endif
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -110,9 +111,12 @@ void checkReports(const ReportOptions &o, bool batch, const RowInput &defaults)
 std::string diagramCsv(const BeamLoad &load)
 {
     std::string csv = "x,V,M,w\n";
-    for (const BeamPoint &p : beamLines(load, 101))
+    for (const BeamPoint &p : beamLines(load, 101)) {
+        if (!std::isfinite(p.x + p.V + p.M + p.w))
+            throw UsageError("no diagram: its values leave the range of a double");
         csv += FloatToStr(p.x, '.') + ',' + FloatToStr(p.V, '.') + ',' + FloatToStr(p.M, '.') + ',' +
                FloatToStr(p.w, '.') + '\n';
+    }
     return csv;
 }
 
@@ -187,9 +191,13 @@ std::vector<std::pair<std::string, std::string>> profileFields(const RowInput &i
     const CatalogueGeometry g = catalogueGeometry(*in.profile);
     std::vector<std::pair<std::string, std::string>> out{{"profile", in.profile->name}};
     auto field = [&](const char *key, double value, const std::string &formula) {
-        out.emplace_back(key, shownNumber(value, in.precision));
+        const auto shown = shownIfFinite(value, in.precision);
+        if (!shown)
+            return;
+        out.emplace_back(key, *shown);
         if (!formula.empty() && value != 0)
-            out.emplace_back(std::string(key) + "_diff", shownNumber((StrToFloat(formula, '.') / value - 1) * 100, 2));
+            if (const auto d = shownIfFinite((StrToFloat(formula, '.') / value - 1) * 100, 2))
+                out.emplace_back(std::string(key) + "_diff", *d);
     };
     field("A_r", g.A, r[Out::Area]);
     field("I_r", g.I, r[Out::I]);

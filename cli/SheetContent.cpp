@@ -99,6 +99,17 @@ std::string shownNumber(double value, int precision)
     return FloatToStr(roundToPlaces(value, precision), '.');
 }
 
+std::optional<std::string> shownIfFinite(double value, int precision)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    try {
+        return shownNumber(value, precision);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
 bool startsGerman()
 {
     const LANGID id = GetUserDefaultLangID();
@@ -211,8 +222,9 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
         }
         const double S = w1 * H + w2 * k;
         if (S != 0 && std::isfinite(S)) {
-            eText = shownNumber((w1 * H * H + w2 * k * k) / S * 0.5, in.precision);
-            withA['e'] = eText;
+            eText = shownIfFinite((w1 * H * H + w2 * k * k) / S * 0.5, in.precision).value_or("");
+            if (!eText.empty())
+                withA['e'] = eText;
         }
     }
     auto unit = [&](int i) { return std::string(" ") + kLabels[i].unit; };
@@ -317,14 +329,19 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
 
     if (in.profile && !areaText.empty()) {
         const CatalogueGeometry g = catalogueGeometry(*in.profile);
-        auto diff = [&](double ours, const std::string &shown) {
-            if (shown.empty() || ours == 0)
-                return std::string();
-            return "  (" + tr("formula ", "Formel ") + shown + ", " + shownNumber((StrToFloat(shown, '.') / ours - 1) * 100, 1) + " %)";
+        auto line = [&](const char *key, double value, const char *unit, const std::string &formula) {
+            const auto shown = shownIfFinite(value, in.precision);
+            if (!shown)
+                return;
+            std::string text = *shown + unit;
+            if (!formula.empty() && value != 0)
+                if (const auto d = shownIfFinite((StrToFloat(formula, '.') / value - 1) * 100, 1))
+                    text += "  (" + tr("formula ", "Formel ") + formula + ", " + *d + " %)";
+            s.catalogue.push_back({key, text});
         };
-        s.catalogue.push_back({"A_r", shownNumber(g.A, in.precision) + " mm²" + diff(g.A, r[Out::Area])});
-        s.catalogue.push_back({"I_r", shownNumber(g.I, in.precision) + " mm⁴" + diff(g.I, r[Out::I])});
-        s.catalogue.push_back({"W_r", shownNumber(g.W, in.precision) + " mm³" + diff(g.W, r[Out::W])});
+        line("A_r", g.A, " mm²", r[Out::Area]);
+        line("I_r", g.I, " mm⁴", r[Out::I]);
+        line("W_r", g.W, " mm³", r[Out::W]);
     }
     return s;
 }

@@ -292,6 +292,25 @@ TEST_F(Sheet, AProfileColumnInABatch)
         << bad.err;
 }
 
+// Where rounding a section's own figure faults (precision 308) or a bar is beyond any
+// size, the figure is left out: never a crash, never inf or nan.
+TEST_F(Sheet, FiguresThatCannotBeShownAreLeftOut)
+{
+    const std::string huge = "FL" + std::string(200, '9') + "x1";
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--profile", "IPE 200", "--precision", "308", "--case", "1"},
+          std::vector<std::string>{"--profile", huge, "--case", "1"}}) {
+        std::vector<std::string> withReport = args;
+        withReport.insert(withReport.end(), {"--format", "json", "--report", (dir / "x.pdf").string()});
+        const Ran r = run(withReport);
+        EXPECT_LE(r.status, 1) << r.err;
+        EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("nan"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("INF"), std::string::npos) << r.out;
+        EXPECT_TRUE(fs::exists(dir / "x.pdf"));
+    }
+}
+
 TEST_F(Sheet, APathThatCannotBeWrittenIsAUsageErrorAndLeavesNothing)
 {
     std::ofstream(dir / "plain") << "x";
