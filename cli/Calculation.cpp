@@ -10,6 +10,8 @@
 #include "platform/NumberText.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <optional>
 
@@ -94,7 +96,21 @@ void calculate(const RowInput &in, Result &r)
     p.praezision = in.precision;
     if (in.profile)
         applySection(*in.profile, p);
-    auto show = [&](Out o, double value) { r[o] = FloatToStr(roundToPlaces(value, p.praezision), '.'); };
+    // Many results repeat one another (W_top is W, stress_max one edge's stress), and
+    // the same value always gives the same text: it is rounded and written only once.
+    std::array<double, kResultCount> shownValues;
+    std::array<Out, kResultCount> shownAt;
+    std::size_t shownCount = 0;
+    auto show = [&](Out o, double value) {
+        for (std::size_t i = 0; i < shownCount; ++i)
+            if (std::bit_cast<std::uint64_t>(shownValues[i]) == std::bit_cast<std::uint64_t>(value)) {
+                r[o] = r[shownAt[i]];
+                return;
+            }
+        r[o] = FloatToStr(roundToPlaces(value, p.praezision), '.');
+        shownValues[shownCount] = value;
+        shownAt[shownCount++] = o;
+    };
     try {
         const Given given = fillRecord(in, p);
         computeSection(p, *in.shape, [&](Quantity q, double v) { show(static_cast<Out>(q), v); });

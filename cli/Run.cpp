@@ -150,7 +150,9 @@ Materials (--material NAME or a material column; fill rho, E and fy unless given
                 h += line + "\n";
                 line = indent;
             }
-            line += (line.size() > indent.size() ? " " : "") + std::string(word);
+            if (line.size() > indent.size())
+                line += ' ';
+            line += word;
             at = end + 1;
         }
         h += line + "\n";

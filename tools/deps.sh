@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file
   locales hyperfine time
-  groff-base valgrind
+  groff-base
   poppler-utils
 )
 
