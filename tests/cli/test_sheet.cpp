@@ -257,6 +257,21 @@ TEST_F(Sheet, AFaultyValueIsShownAsGiven)
     EXPECT_EQ(text.find("M max"), std::string::npos) << "no lines without results";
 }
 
+// Drawing a sheet starts Qt, which takes on the user's locale; the rows after it are
+// written exactly as without sheets, '.' and all.
+TEST_F(Sheet, SheetsChangeNothingInTheBatchOutput)
+{
+    const std::string batch = "id,shape,case,L,q,F,H\na,5,1,1234.5,7.5,99.9,80.5\nb,7,2,2000,50.25,10,60\n"
+                              "c,11,3,999.9,1,2.5,70\n";
+    fs::create_directory(dir / "sheets");
+    const Ran with = run({"--batch", "-", "--report", (dir / "sheets").string()}, batch, "LC_ALL=de_DE.UTF-8");
+    const Ran without = run({"--batch", "-"}, batch, "LC_ALL=de_DE.UTF-8");
+    ASSERT_EQ(with.status, 0) << with.err;
+    EXPECT_EQ(with.out, without.out);
+    EXPECT_NE(with.out.find("1538,3.7973,"), std::string::npos) << with.out;
+    EXPECT_TRUE(fs::exists(dir / "sheets" / "c.pdf"));
+}
+
 // Without --lang the sheet speaks the language the window starts with.
 TEST_F(Sheet, TheDefaultLanguageIsTheWindowsStartLanguage)
 {
