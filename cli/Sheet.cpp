@@ -28,7 +28,8 @@ namespace kurvex::cli {
 namespace {
 
 constexpr int kDpi = 600;
-constexpr double kPageW = 210, kPageH = 297, kLeft = 16, kRight = 194, kTop = 14, kBottom = 279;
+// The page is A4, 210 x 297 mm; positions are in mm from its top-left corner.
+constexpr double kLeft = 16, kRight = 194, kTop = 14, kBottom = 279;
 const QColor kInk(0x20, 0x20, 0x20), kRule(0x9a, 0xa4, 0xae), kMuted(0x5c, 0x66, 0x70);
 const QColor kGreen(0x1b, 0x7a, 0x2e), kRed(0xb3, 0x1b, 0x1b), kBlue(0x1f, 0x5f, 0xa8);
 
