@@ -2,6 +2,7 @@
 
 #include "calc/SectionExtras.h"
 #include "cli/Materials.h"
+#include "cli/Sections.h"
 #include "platform/Extended.h"
 #include "platform/FloatErrors.h"
 #include "platform/Guard.h"
@@ -91,8 +92,10 @@ void calculate(const RowInput &in, Result &r)
     r.verdict = {};
     r.error.clear();
 
-    profil p;
+    profil &p = r.record = profil{};
     p.praezision = in.precision;
+    if (in.profile)
+        applySection(*in.profile, p);
     // Many results repeat one another (W_top is W, stress_max one edge's stress), and
     // the same value always gives the same text: it is rounded and written only once.
     std::array<double, kResultCount> shownValues;

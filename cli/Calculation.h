@@ -3,6 +3,7 @@
 // precision, as the very texts the window shows (with '.'), and the extras it does not
 // show: both edges of an asymmetric section, and the check against a strength and a
 // deflection limit.
+#include "calc/Profil.h"
 #include "cli/Values.h"
 
 #include <array>
@@ -31,6 +32,7 @@ struct Result {
     std::array<std::string, kResultCount> texts; // empty: not computed
     std::string_view verdict;                    // "ok", "fails", or empty without a check
     std::string error;                           // the error box's text; empty when none
+    profil record;                               // as the calculation left it, for the sheet
 
     std::string &operator[](Out o) { return texts[static_cast<std::size_t>(o)]; }
     const std::string &operator[](Out o) const { return texts[static_cast<std::size_t>(o)]; }

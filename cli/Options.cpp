@@ -39,6 +39,8 @@ std::optional<Field> fieldByName(std::string_view name)
         return Field{K::Material};
     if (name == "id")
         return Field{K::Id};
+    if (name == "profile")
+        return Field{K::Profile};
     if (auto i = valueIndex(name))
         return Field{K::Value, *i};
     return std::nullopt;
@@ -52,6 +54,10 @@ void setField(RowInput &row, Field field, std::string_view value)
     case Field::Kind::Precision: row.precision = parsePrecision(value); break;
     case Field::Kind::Material: row.material = &parseMaterial(value); break;
     case Field::Kind::Id: row.id = value; break;
+    case Field::Kind::Profile:
+        row.profile = parseProfile(value);
+        row.shape = shapeByNumber(row.profile->shape());
+        break;
     case Field::Kind::Value: row.values[field.value] = value; break;
     }
 }
@@ -77,6 +83,12 @@ Options parseOptions(std::span<char *const> args)
             o.mode = Options::Mode::Version;
             return o;
         }
+        if (arg == "--list-profiles") {
+            o.mode = Options::Mode::ListProfiles;
+            if (i + 1 < args.size() && !std::string_view(args[i + 1]).starts_with("-"))
+                o.family = args[i + 1];
+            return o;
+        }
         if (arg.starts_with("--")) {
             // --name VALUE or --name=VALUE
             std::string_view name = arg.substr(2), value;
@@ -84,7 +96,8 @@ Options parseOptions(std::span<char *const> args)
                 value = name.substr(eq + 1);
                 name = name.substr(0, eq);
             } else if (name == "shape" || name == "case" || name == "precision" || name == "format" ||
-                       name == "material" || name == "batch") {
+                       name == "material" || name == "batch" || name == "profile" || name == "report" ||
+                       name == "diagram" || name == "lang") {
                 if (i + 1 >= args.size())
                     throw UsageError("option --" + std::string(name) + " needs a value");
                 value = args[++i];
@@ -94,8 +107,17 @@ Options parseOptions(std::span<char *const> args)
                 o.batch = value;
             } else if (name == "format") {
                 o.format = parseFormat(value);
-            } else if (name == "shape" || name == "case" || name == "precision" || name == "material") {
+            } else if (name == "shape" || name == "case" || name == "precision" || name == "material" ||
+                       name == "profile") {
                 setField(o.defaults, name, value);
+            } else if (name == "report") {
+                o.reports.report = value;
+            } else if (name == "diagram") {
+                o.reports.diagram = value;
+            } else if (name == "lang") {
+                if (value != "de" && value != "en")
+                    throw UsageError("unknown language '" + std::string(value) + "' (de or en)");
+                o.reports.german = value == "de";
             } else {
                 throw UsageError("unknown option '" + std::string(arg) + "'");
             }
@@ -113,6 +135,7 @@ Options parseOptions(std::span<char *const> args)
         throw UsageError("no shape: give --shape SHAPE, or --batch FILE");
     if (o.mode == Options::Mode::Batch && o.format == Format::Text)
         throw UsageError("a batch is written as csv or json, not text");
+    checkReports(o.reports, o.mode == Options::Mode::Batch, o.defaults);
     return o;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of kurvex-calc.
 #include "cli/Output.h"
+#include "cli/Reports.h"
 #include "cli/Values.h"
 
 #include <optional>
@@ -10,12 +11,14 @@
 namespace kurvex::cli {
 
 struct Options {
-    enum class Mode { Calculate, Batch, Help, Version };
+    enum class Mode { Calculate, Batch, Help, Version, ListProfiles };
     Mode mode = Mode::Calculate;
     std::string_view batch; // a file name, or "-" for standard input
     std::optional<Format> format;
     // The settings of the command line; in a batch, what a row without the cell takes.
     RowInput defaults;
+    ReportOptions reports;      // --report, --diagram, --lang
+    std::string_view family;    // --list-profiles FAMILY
 };
 
 // Throws UsageError. The views point into args.
@@ -23,7 +26,7 @@ Options parseOptions(std::span<char *const> args);
 
 // What a CSV column or a NAME of NAME=VALUE sets in a row; looked up once per column.
 struct Field {
-    enum class Kind { Shape, Case, Precision, Material, Id, Value };
+    enum class Kind { Shape, Case, Precision, Material, Id, Profile, Value };
     Kind kind;
     std::size_t value = 0; // index into kValues for Kind::Value
 };

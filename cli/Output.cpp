@@ -1,5 +1,7 @@
 #include "cli/Output.h"
 
+#include "cli/Reports.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -91,6 +93,13 @@ void jsonRow(const RowInput &in, const Result &r, Output &out)
         out << "null";
     else
         jsonString(r.error, out);
+    for (const auto &[key, value] : profileFields(in, r)) {
+        out << ",\"" << key << "\":";
+        if (key == "profile")
+            jsonString(value, out);
+        else
+            out << value;
+    }
     out << "}\n";
 }
 
@@ -113,6 +122,8 @@ void textTable(const RowInput &in, const Result &r, Output &out)
     for (std::size_t i = 0; i < kResultCount; ++i)
         if (!r.texts[i].empty())
             line(kResults[i].key, r.texts[i], kResults[i].unit);
+    for (const auto &[key, value] : profileFields(in, r))
+        line(key, value, key == "profile" ? "" : key.ends_with("_diff") ? "%" : key[0] == 'A' ? "mm²" : key[0] == 'I' ? "mm⁴" : "mm³");
     if (!r.verdict.empty())
         line("verdict", r.verdict, {});
     if (!r.error.empty())

@@ -48,8 +48,9 @@ std::vector<Column> readHeader(CsvReader &reader)
 
 } // namespace
 
-int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output &out)
+int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output &out, const ReportOptions *reports)
 {
+    long rowNumber = 0;
     const std::vector<Column> columns = readHeader(reader);
     writeHeader(format, out);
     std::vector<std::string_view> cells;
@@ -75,6 +76,8 @@ int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output 
         if (!result.error.empty())
             status = kRowError;
         writeRow(format, row, result, out);
+        if (reports)
+            writeReports(*reports, row, result, ++rowNumber);
     }
     return status;
 }
@@ -88,6 +91,7 @@ Usage:
               [--format text|csv|json] [NAME=VALUE ...]
   kurvex-calc --batch FILE|- [--precision N] [--material NAME] [--format csv|json]
               [NAME=VALUE ...]
+  kurvex-calc --list-profiles [FAMILY]
   kurvex-calc --help | --version
 
 Shapes (number or name; the dimensions each one uses):
@@ -115,6 +119,15 @@ Values (NAME=VALUE, '.' as decimal separator; the window's defaults when not giv
 --batch FILE   CSV with a header row; columns are the value names and shape, case,
                precision, material, id. One calculation per row; empty cells take the
                command line's setting or the default. '-' reads standard input.
+
+--profile NAME  a standard section (IPE 200, HE200B, UPE 200, L100x10, RHS200x100x8,
+               CHS168.3x8, FL100x10, RD20; also a profile column): sets the shape and its
+               dimensions; values given as NAME=VALUE win. Adds A_r I_r W_r, the section
+               with its root radii, and the formulas' difference in %.
+--report FILE.pdf  a calculation sheet (one A4 page); in a batch a folder, one sheet
+               per row named by id or row number
+--lang de|en   the sheet's language (default: the window's start language)
+--diagram FILE.csv  x, V, M, w at 101 points along the beam (needs --case)
 
 Output: area mass I W deflection moment stress strain (the window's texts), e W_top
 W_bottom stress_top stress_bottom stress_max, and with a check utilisation
@@ -155,6 +168,7 @@ int run(std::span<char *const> args, std::string_view version, std::FILE *in, st
         switch (o.mode) {
         case Options::Mode::Help: std::fputs(helpText(version).c_str(), out); return kOk;
         case Options::Mode::Version: std::fprintf(out, "%.*s\n", static_cast<int>(version.size()), version.data()); return kOk;
+        case Options::Mode::ListProfiles: std::fputs(listProfiles(o.family).c_str(), out); return kOk;
         case Options::Mode::Calculate: {
             Result result;
             calculate(o.defaults, result);
@@ -162,6 +176,9 @@ int run(std::span<char *const> args, std::string_view version, std::FILE *in, st
             const Format format = o.format.value_or(Format::Text);
             writeHeader(format, output);
             writeRow(format, o.defaults, result, output);
+            ReportOptions reports = o.reports;
+            reports.version = version;
+            writeReports(reports, o.defaults, result, 0);
             return result.error.empty() ? kOk : kRowError;
         }
         case Options::Mode::Batch: break;
@@ -187,7 +204,9 @@ int run(std::span<char *const> args, std::string_view version, std::FILE *in, st
         try {
             CsvReader reader(file);
             Output output(out);
-            status = runBatch(reader, o.defaults, o.format.value_or(Format::Csv), output);
+            ReportOptions reports = o.reports;
+            reports.version = version;
+            status = runBatch(reader, o.defaults, o.format.value_or(Format::Csv), output, &reports);
         } catch (const CsvError &e) {
             throw UsageError(label + ": line " + std::to_string(e.line()) + ": " + e.what());
         } catch (const std::system_error &e) {

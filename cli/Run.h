@@ -17,7 +17,8 @@ int run(std::span<char *const> args, std::string_view version, std::FILE *in, st
 
 // Calculates every record of `reader` after its header, one at a time. Throws
 // UsageError (naming the line and column) for a malformed or unknown input.
-int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output &out);
+int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output &out,
+             const ReportOptions *reports = nullptr);
 
 // The --help text.
 std::string helpText(std::string_view version);

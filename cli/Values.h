@@ -4,6 +4,7 @@
 // so that a value that is not a number becomes that row's error, as in the window.
 #include "calc/Profil.h"
 #include "calc/Shapes.h"
+#include "cli/Sections.h"
 
 #include <array>
 #include <cstddef>
@@ -49,6 +50,7 @@ struct RowInput {
     int loadCase = 0; // 1-4; 0: the section alone
     int precision = 4;
     const Material *material = nullptr;
+    std::optional<StandardSection> profile; // fills the dimensions it uses unless given
     std::array<std::optional<std::string_view>, kValueCount> values{};
 };
 

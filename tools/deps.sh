@@ -13,6 +13,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev file lintian
   locales hyperfine time
   groff-base
+  poppler-utils
 )
 
 SUDO=""

@@ -1,0 +1,49 @@
+#pragma once
+// What kurvex-calc writes besides its table: the calculation sheet (--report), the lines
+// along the beam as CSV (--diagram), the list of standard sections (--list-profiles)
+// and, for a standard section, its catalogue geometry next to the window's results.
+#include "calc/BeamLines.h"
+#include "cli/Calculation.h"
+#include "cli/Sections.h"
+#include "cli/Values.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kurvex::cli {
+
+struct ReportOptions {
+    std::string_view report;    // one calculation: FILE.pdf; a batch: a folder, one sheet per row
+    std::string_view diagram;   // FILE.csv: x, V, M, w at 101 points
+    std::optional<bool> german; // --lang; otherwise the window's start language
+    std::string_view version;
+};
+
+// Whether this build can draw sheets (it needs Qt).
+bool sheetsAvailable();
+
+// Checks the options before anything is calculated; throws UsageError.
+void checkReports(const ReportOptions &options, bool batch, const RowInput &defaults);
+
+// Writes what the options ask for one calculation; `row` counts batch rows from 1 (0 for
+// one calculation) and names the sheet when the row has no id. A path that cannot be
+// written is a UsageError; nothing is left behind.
+void writeReports(const ReportOptions &options, const RowInput &input, const Result &result, long row);
+
+// The diagram CSV for a load case of the record.
+std::string diagramCsv(const BeamLoad &load);
+
+// The named section, or a UsageError naming the closest known ones.
+StandardSection parseProfile(std::string_view name);
+
+// --list-profiles [FAMILY]
+std::string listProfiles(std::string_view family);
+
+// For a standard section: its name and catalogue geometry with radii (A_r, I_r, W_r,
+// texts as the results are rounded) and the window's formula values' difference in %.
+std::vector<std::pair<std::string, std::string>> profileFields(const RowInput &input, const Result &result);
+
+} // namespace kurvex::cli

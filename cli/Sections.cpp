@@ -1,0 +1,377 @@
+#include "cli/Sections.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <unordered_map>
+
+namespace kurvex {
+
+extern const char kSectionsCsv[]; // cli/sections.csv, built in
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string upper(std::string_view s)
+{
+    std::string out;
+    for (char c : s)
+        out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Shortest text that reads back as v; no locale (Qt sets the C library's).
+std::string number(double v)
+{
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+// A name as letters, sizes and an optional trailing letter: "HE 200 B" -> HE, {200}, B.
+struct Key {
+    std::string prefix;
+    std::vector<double> sizes;
+    std::string suffix;
+    bool ok = false;
+    std::string text() const
+    {
+        std::string t = prefix;
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            t += (i ? "X" : "") + number(sizes[i]);
+        return t + suffix;
+    }
+};
+
+Key parseKey(std::string_view raw)
+{
+    std::string s;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(raw[i]);
+        if (c == 0xC3 && i + 1 < raw.size() && static_cast<unsigned char>(raw[i + 1]) == 0x97) { // U+00D7
+            s += 'X';
+            ++i;
+        } else if (c == '*')
+            s += 'X';
+        else if (c == ',')
+            s += '.';
+        else if (!std::isspace(c) && c != '-' && c != '_')
+            s += static_cast<char>(std::toupper(c));
+    }
+    Key k;
+    std::size_t i = 0;
+    while (i < s.size() && std::isalpha(static_cast<unsigned char>(s[i])))
+        k.prefix += s[i++];
+    while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.')) {
+        double v = 0;
+        const auto [end, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
+        if (ec != std::errc() || !(v > 0) || !std::isfinite(v))
+            return k;
+        k.sizes.push_back(v);
+        i = static_cast<std::size_t>(end - s.data());
+        if (i < s.size() && s[i] == 'X' && i + 1 < s.size() &&
+            (std::isdigit(static_cast<unsigned char>(s[i + 1])) || s[i + 1] == '.'))
+            ++i;
+    }
+    while (i < s.size() && std::isalpha(static_cast<unsigned char>(s[i])))
+        k.suffix += s[i++];
+    k.ok = i == s.size() && !k.prefix.empty() && !k.sizes.empty();
+    return k;
+}
+
+// Engineers' spellings mapped onto the table's: HE200B = HEB200, UNP = UPN, L100x10 =
+// L100x100x10, SHS100x5 = SHS100x100x5, a square RHS = SHS.
+Key canonical(Key k)
+{
+    if (k.prefix == "HE" && (k.suffix == "A" || k.suffix == "B" || k.suffix == "M")) {
+        k.prefix += k.suffix;
+        k.suffix.clear();
+    }
+    if (k.prefix == "UNP")
+        k.prefix = "UPN";
+    if (k.prefix == "FLAT" || k.prefix == "FLA")
+        k.prefix = "FL";
+    if (k.prefix == "ROD" || k.prefix == "RND" || k.prefix == "ROUND")
+        k.prefix = "RD";
+    if ((k.prefix == "L" || k.prefix == "SHS") && k.sizes.size() == 2)
+        k.sizes.insert(k.sizes.begin(), k.sizes[0]);
+    if (k.prefix == "RHS" && k.sizes.size() == 3 && k.sizes[0] == k.sizes[1])
+        k.prefix = "SHS";
+    return k;
+}
+
+double toNumber(const std::string &field)
+{
+    double v = 0;
+    std::from_chars(field.data(), field.data() + field.size(), v);
+    return v;
+}
+
+const std::vector<StandardSection> &table()
+{
+    static const std::vector<StandardSection> rows = [] {
+        std::vector<StandardSection> out;
+        std::istringstream in(kSectionsCsv);
+        std::string line;
+        bool header = true;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            if (header) { // the column names
+                header = false;
+                continue;
+            }
+            std::vector<std::string> f;
+            std::istringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, ',');)
+                f.push_back(cell);
+            if (f.size() != 8)
+                continue;
+            out.push_back({f[0], f[1], toNumber(f[2]), toNumber(f[3]), toNumber(f[4]), toNumber(f[5]),
+                           toNumber(f[6]), toNumber(f[7])});
+        }
+        return out;
+    }();
+    return rows;
+}
+
+std::size_t editDistance(const std::string &a, const std::string &b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diag = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+// Moments of parts about the bottom edge (y = 0), added with a sign.
+struct Moments {
+    double A = 0, S = 0, I0 = 0;
+    Moments &add(const Moments &m, double sign = 1)
+    {
+        A += sign * m.A;
+        S += sign * m.S;
+        I0 += sign * m.I0;
+        return *this;
+    }
+};
+
+Moments rect(double w, double y0, double y1)
+{
+    return {w * (y1 - y0), w * (y1 * y1 - y0 * y0) / 2, w * (y1 * y1 * y1 - y0 * y0 * y0) / 3};
+}
+
+// The corner piece between a sharp right angle and a quarter circle of radius r that
+// touches both legs (a fillet, or what rounding a corner takes away). Its sharp corner
+// is at height yc; the piece lies above it (up) or below it. About the corner line:
+// area (1 - pi/4) r^2, first moment (5/6 - pi/4) r^3, second moment (1 - 5 pi/16) r^4.
+Moments spandrel(double r, double yc, bool up)
+{
+    const double a = (1 - kPi / 4) * r * r;
+    const double s = (5.0 / 6.0 - kPi / 4) * r * r * r;
+    const double i = (1 - 5 * kPi / 16) * r * r * r * r;
+    const double sign = up ? 1 : -1;
+    return {a, a * yc + sign * s, a * yc * yc + sign * 2 * yc * s + i};
+}
+
+// A b x h rectangle standing on y0 with all four corners rounded to r.
+Moments roundedRect(double b, double y0, double h, double r)
+{
+    Moments m = rect(b, y0, y0 + h);
+    m.add(spandrel(r, y0, true), -2).add(spandrel(r, y0 + h, false), -2);
+    return m;
+}
+
+} // namespace
+
+int StandardSection::shape() const
+{
+    if (family == "IPE" || family == "HEA" || family == "HEB" || family == "HEM")
+        return 5;
+    if (family == "UPE" || family == "UPN")
+        return 9;
+    if (family == "L")
+        return 10;
+    if (family == "RHS" || family == "SHS")
+        return 4;
+    if (family == "CHS")
+        return 2;
+    if (family == "FL")
+        return 3;
+    return 1; // RD
+}
+
+std::vector<std::pair<Dimension, double>> StandardSection::dimensions() const
+{
+    using D = Dimension;
+    switch (shape()) {
+    case 5:
+        return {{D::B, b}, {D::H, h}, {D::s, tf}, {D::t, tw}};
+    case 9:
+        return {{D::B, b}, {D::H, h}, {D::h, tf}, {D::s, tw}};
+    case 10:
+        return {{D::B, b}, {D::H, h}, {D::s, tw}};
+    case 4:
+        return {{D::B, b}, {D::b, b - 2 * tw}, {D::H, h}, {D::h, h - 2 * tw}};
+    case 2:
+        return {{D::D, h}, {D::d, h - 2 * tw}};
+    case 3:
+        return {{D::B, b}, {D::H, h}};
+    default:
+        return {{D::D, h}};
+    }
+}
+
+std::optional<StandardSection> findSection(std::string_view name)
+{
+    const Key k = canonical(parseKey(name));
+    if (!k.ok || !k.suffix.empty())
+        return std::nullopt;
+    if (k.prefix == "FL" && k.sizes.size() == 2) // lying flat: B = width, H = thickness
+        return StandardSection{"FL", "FL " + number(k.sizes[0]) + "x" + number(k.sizes[1]), k.sizes[1],
+                               k.sizes[0]};
+    if (k.prefix == "RD" && k.sizes.size() == 1)
+        return StandardSection{"RD", "RD " + number(k.sizes[0]), k.sizes[0], k.sizes[0]};
+    // The rows' keys, formed once: a batch may look up a section in every row.
+    static const std::unordered_map<std::string, std::size_t> keys = [] {
+        std::unordered_map<std::string, std::size_t> out;
+        for (std::size_t i = 0; i < table().size(); ++i)
+            out.emplace(canonical(parseKey(table()[i].name)).text(), i);
+        return out;
+    }();
+    if (const auto it = keys.find(k.text()); it != keys.end())
+        return table()[it->second];
+    return std::nullopt;
+}
+
+std::vector<std::string> closestSections(std::string_view name, std::size_t count)
+{
+    const Key k = canonical(parseKey(name));
+    const std::string wanted = k.prefix.empty() ? upper(name) : k.text();
+    std::vector<std::pair<std::size_t, std::size_t>> ranked; // distance, row
+    const auto &rows = table();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Key rk = canonical(parseKey(rows[i].name));
+        // Within the family asked for, nearer sizes first; other families after.
+        std::size_t d = editDistance(wanted, rk.text());
+        if (rk.prefix != k.prefix)
+            d += 100;
+        else if (!k.sizes.empty() && !rk.sizes.empty())
+            d = static_cast<std::size_t>(std::abs(rk.sizes[0] - k.sizes[0]));
+        ranked.emplace_back(d, i);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < ranked.size() && out.size() < count; ++i)
+        out.push_back(rows[ranked[i].second].name);
+    return out;
+}
+
+std::vector<StandardSection> listSections(std::string_view family)
+{
+    const std::string f = upper(family);
+    std::vector<StandardSection> out;
+    for (const StandardSection &row : table())
+        if (f.empty() || row.family == f)
+            out.push_back(row);
+    return out;
+}
+
+std::vector<std::string> sectionFamilies()
+{
+    std::vector<std::string> out;
+    for (const StandardSection &row : table())
+        if (std::find(out.begin(), out.end(), row.family) == out.end())
+            out.push_back(row.family);
+    out.push_back("FL");
+    out.push_back("RD");
+    return out;
+}
+
+void applySection(const StandardSection &section, profil &p)
+{
+    for (const auto &[dimension, value] : section.dimensions())
+        p.*kDimensions[static_cast<std::size_t>(dimension)].member = value;
+}
+
+CatalogueGeometry catalogueGeometry(const StandardSection &s)
+{
+    const double h = s.h, b = s.b, tw = s.tw, tf = s.tf;
+    Moments m;
+    switch (s.shape()) {
+    case 5: // two flanges, web, four root fillets
+    case 9: // channel: the same with two fillets; UPN also loses two toe roundings
+    {
+        const int fillets = s.shape() == 5 ? 2 : 1;
+        m.add(rect(b, 0, tf)).add(rect(b, h - tf, h)).add(rect(tw, tf, h - tf));
+        m.add(spandrel(s.r1, tf, true), fillets).add(spandrel(s.r1, h - tf, false), fillets);
+        m.add(spandrel(s.r2, tf, false), -1).add(spandrel(s.r2, h - tf, true), -1);
+        break;
+    }
+    case 10: // horizontal leg, upright leg, root fillet, toe roundings at both leg ends
+        m.add(rect(b, 0, tf)).add(rect(tw, tf, h)).add(spandrel(s.r1, tf, true));
+        m.add(spandrel(s.r2, tf, false), -1).add(spandrel(s.r2, h, false), -1);
+        break;
+    case 4:
+        m.add(roundedRect(b, 0, h, s.r1)).add(roundedRect(b - 2 * tw, tw, h - 2 * tw, s.r2), -1);
+        break;
+    case 2: {
+        const double d = h - 2 * tw;
+        m.A = kPi / 4 * (h * h - d * d);
+        m.S = m.A * h / 2;
+        m.I0 = kPi / 64 * (h * h * h * h - d * d * d * d) + m.A * h * h / 4;
+        break;
+    }
+    case 3:
+        m = rect(b, 0, h);
+        break;
+    default:
+        m.A = kPi / 4 * h * h;
+        m.S = m.A * h / 2;
+        m.I0 = kPi / 64 * h * h * h * h + m.A * h * h / 4;
+    }
+    CatalogueGeometry g;
+    g.A = m.A;
+    g.e = m.S / m.A;
+    g.I = m.I0 - m.A * g.e * g.e;
+    // The window's W of the angle refers to the top edge; the others are symmetric.
+    g.W = g.I / (s.shape() == 10 ? h - g.e : h / 2);
+    return g;
+}
+
+std::string sectionNote(const StandardSection &s, bool german)
+{
+    if (s.family == "UPN")
+        return german ? "UPN: geneigte Flansche, mit ihrer mittleren Dicke gerechnet; A_r, I_r und W_r "
+                        "sind hier nur genähert (etwa 2 bis 3 % über den Herstellertabellen)."
+                      : "UPN: sloping flanges, taken at their mean thickness; A_r, I_r and W_r are only "
+                        "approximate here (some 2 to 3 % above the makers' tables).";
+    if (s.family == "RHS" || s.family == "SHS")
+        return german ? "Hohlprofil: die Formeln rechnen mit scharfen Ecken und ergeben mehr als das "
+                        "wirkliche Profil (nicht auf der sicheren Seite); gerundet außen 1,5 t, innen "
+                        "1,0 t (EN 10210-2), kaltgefertigt (EN 10219) noch stärker."
+                      : "Hollow section: the formulas take sharp corners and give more than the real "
+                        "section (not on the safe side); corners rounded 1.5 t outside, 1.0 t inside "
+                        "(EN 10210-2), more for cold-formed sections (EN 10219).";
+    if (s.family == "L")
+        return german ? "Winkel: die Formeln lassen die Rundung an den Schenkelenden weg und ergeben "
+                        "mehr als das wirkliche Profil (nicht auf der sicheren Seite)."
+                      : "Angle: the formulas leave out the rounded leg ends and give more than the real "
+                        "section (not on the safe side).";
+    return {};
+}
+
+} // namespace kurvex

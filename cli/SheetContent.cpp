@@ -1,0 +1,349 @@
+#include "cli/SheetContent.h"
+
+#include "calc/Shapes.h"
+#include "cli/Materials.h"
+#include "cli/Sections.h"
+#include "platform/InputRules.h"
+#include "platform/Language.h"
+#include "platform/NumberText.h"
+
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+namespace kurvex::cli {
+
+namespace {
+
+// Area, I and W of each shape as written on the sheet; the letters are the dimensions
+// and are replaced by their values. Shapes 7, 8, 10, 11 and 12 also use A and e.
+struct ShapeFormulas {
+    const char *area;
+    const char *i;
+    const char *w;
+    const char *e; // centroid from the reference edge; nullptr for the symmetric shapes
+};
+const ShapeFormulas kFormulas[12] = {
+    {"π·D²/4", "π·D⁴/64", "π·D³/32", nullptr},
+    {"π·(D² − d²)/4", "π·(D⁴ − d⁴)/64", "π·(D⁴ − d⁴)/(32·D)", nullptr},
+    {"B·H", "B·H³/12", "B·H²/6", nullptr},
+    {"B·H − b·h", "(B·H³ − b·h³)/12", "(B·H³ − b·h³)/(6·H)", nullptr},
+    {"(H − 2·s)·t + 2·B·s", "(B·H³ − (B − t)·(H − 2·s)³)/12", "(B·H³ − (B − t)·(H − 2·s)³)/(6·H)", nullptr},
+    {"(B − 2·s)·t + 2·H·s", "((B − 2·s)·t³ + 2·s·H³)/12", "((B − 2·s)·t³ + 2·s·H³)/(6·H)", nullptr},
+    {"B·h + 2·(H − h)·s", "(2·s·H³ + (B − 2·s)·h³)/3 − A·e²", "I/(H − e)", "(2·s·H² + (B − 2·s)·h²)/(2·A)"},
+    {"B·h + 2·(H − h)·s", "(2·s·H³ + (B − 2·s)·h³)/3 − A·e²", "I/e", "(2·s·H² + (B − 2·s)·h²)/(2·A)"},
+    {"H·s + 2·(B − s)·h", "(B·H³ − (B − s)·(H − 2·h)³)/12", "(B·H³ − (B − s)·(H − 2·h)³)/(6·H)", nullptr},
+    {"H·s + (B − s)·s", "(s·H³ + (B − s)·s³)/3 − A·e²", "I/(H − e)", "(s·H² + (B − s)·s²)/(2·A)"},
+    {"B·s + (H − s)·t", "(t·H³ + (B − t)·s³)/3 − A·e²", "I/(H − e)", "(t·H² + (B − t)·s²)/(2·A)"},
+    {"B·t + (H − t)·s", "(s·H³ + (B − s)·t³)/3 − A·e²", "I/e", "(s·H² + (B − s)·t²)/(2·A)"},
+};
+
+const char *const kShapeNames[2][12] = {
+    {"Rod", "Tube", "Flat Profile", "rect. Tube", "I-Profile", "H-Profile", "U-Profile", "U-Profile head",
+     "U-Profile side", "Angle", "T-Profile", "T-Profile head"},
+    {"Vollstab", "Rohr", "Flachprofil", "Rechteckrohr", "I-Profil", "H-Profil", "U-Profil", "U-Profil kopf",
+     "U-Profil seitlich", "Winkel", "T-Profil", "T-Profil kopf"},
+};
+const char *const kCaseNames[2][4] = {
+    {"two supports, point load F at mid-span", "two supports, even load q",
+     "cantilever, point load F at the free end", "cantilever, even load q"},
+    {"Einfeldträger, Einzellast F in Feldmitte", "Einfeldträger, Streckenlast q",
+     "Kragträger, Einzellast F am freien Ende", "Kragträger, Streckenlast q"},
+};
+// The eight results: label in both languages, symbol, unit.
+struct ResultLabel {
+    const char *en, *de, *symbol, *unit;
+};
+const ResultLabel kLabels[8] = {
+    {"Area", "Fläche", "A", "mm²"},
+    {"Mass", "Masse", "m", "kg"},
+    {"Second moment of area", "Flächenträgheitsmoment", "I", "mm⁴"},
+    {"Section modulus", "Widerstandsmoment", "W", "mm³"},
+    {"Deflection", "Durchbiegung", "f", "mm"},
+    {"Bending moment", "Biegemoment", "M", "Nm"},
+    {"Bending stress", "Biegespannung", "σ", "MPa"},
+    {"Strain", "Dehnung", "ε", "%"},
+};
+
+std::string num(double v)
+{
+    return FloatToStr(v, '.');
+}
+
+bool isLetter(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+// The formula with every single-letter name that has a value replaced by it.
+std::string substitute(const std::string &formula, const std::map<char, std::string> &values)
+{
+    std::string out;
+    for (std::size_t i = 0; i < formula.size(); ++i) {
+        const char c = formula[i];
+        const bool alone = isLetter(c) && (i == 0 || !isLetter(formula[i - 1])) &&
+                           (i + 1 == formula.size() || !isLetter(formula[i + 1]));
+        if (auto it = values.find(c); alone && it != values.end())
+            out += it->second;
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string shownNumber(double value, int precision)
+{
+    return FloatToStr(roundToPlaces(value, precision), '.');
+}
+
+std::optional<std::string> shownIfFinite(double value, int precision)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    try {
+        return shownNumber(value, precision);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+bool startsGerman()
+{
+    const LANGID id = GetUserDefaultLangID();
+    return id == 0x0407 || id == 0x1C07;
+}
+
+SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bool german, const std::string &date,
+                        const std::string &version)
+{
+    const int lang = german ? 1 : 0;
+    auto tr = [&](const char *en, const char *de) { return std::string(german ? de : en); };
+    SheetContent s;
+    s.german = german;
+    s.title = tr("Beam in bending: calculation sheet", "Biegebalken: Rechenblatt");
+    s.date = date;
+    s.version = version;
+    s.id = in.id ? std::string(*in.id) : std::string();
+    s.shape = in.shape->number;
+    s.loadCase = in.loadCase;
+    s.precision = in.precision;
+    s.shapeName = kShapeNames[lang][s.shape - 1];
+    s.caseName = in.loadCase ? tr("Loading Case ", "Lastfall ") + std::to_string(in.loadCase) + ": " +
+                                   kCaseNames[lang][in.loadCase - 1]
+                             : tr("no load case: the section alone", "kein Lastfall: nur der Querschnitt");
+    s.inputsHeading = tr("Inputs", "Eingaben");
+    s.resultsHeading = tr("Results (formulas of the Kurvex window)", "Ergebnisse (Formeln des Kurvex-Fensters)");
+    s.extrasHeading = tr("Both edges and check", "Beide Ränder und Nachweis");
+    s.catalogueHeading = tr("Catalogue geometry with root radii", "Katalogwerte mit Ausrundungen");
+    s.diagramsHeading = tr("Along the beam", "Verlauf über den Träger");
+    s.warning = german ? "Die Berechnungen stellen lediglich einen ungefähren Wert da!"
+                       : "The Calculations are round about Values!";
+
+    // Inputs: the shape's dimensions, then span, material and the load the case reads.
+    // A given text that is not a number is shown as given: the fault names it.
+    auto input = [&](const SheetLine &line, std::string_view name, double value, const char *unit) {
+        const auto i = valueIndex(name);
+        std::string text = num(value);
+        if (i && in.values[*i]) {
+            try {
+                StrToFloat(*in.values[*i], '.');
+            } catch (const std::exception &) {
+                text = std::string(*in.values[*i]);
+            }
+        }
+        s.inputs.push_back({line.label, text + " " + unit});
+    };
+    std::map<char, std::string> values;
+    for (std::size_t i = 0; i < kDimensionCount; ++i) {
+        const double v = p.*kDimensions[i].member;
+        values[kDimensions[i].letter[0]] = num(v);
+        if (in.shape->uses[i])
+            input({kDimensions[i].letter, {}}, kDimensions[i].letter, v, "mm");
+    }
+    input({tr("Span L", "Länge L"), {}}, "L", p.laenge, "mm");
+    input({tr("Density ρ", "Dichte ρ"), {}}, "rho", p.dichte, "g/cm³");
+    input({tr("Modulus E", "E-Modul E"), {}}, "E", p.emodul, "MPa");
+    const bool pointLoad = in.loadCase == 1 || in.loadCase == 3;
+    if (in.loadCase && pointLoad)
+        input({tr("Point load F", "Einzellast F"), {}}, "F", p.punktlast, "N");
+    else if (in.loadCase)
+        input({tr("Even load q", "Streckenlast q"), {}}, "q", p.streckenlast, "N/m");
+    auto given = [&](std::size_t i) -> std::optional<std::string_view> {
+        if (in.values[i])
+            return in.values[i];
+        if (in.material && i == kFy)
+            return std::string_view(in.material->fy);
+        return std::nullopt;
+    };
+    if (auto fy = given(kFy))
+        s.inputs.push_back({tr("Strength fy", "Festigkeit fy"), std::string(*fy) + " MPa"});
+    if (auto limit = given(kLimit))
+        s.inputs.push_back({tr("Deflection limit", "Grenze f_lim"), "L/" + std::string(*limit)});
+    s.inputs.push_back({tr("Precision", "Genauigkeit"), std::to_string(in.precision) + tr(" places", " Stellen")});
+
+    if (in.material)
+        s.notes.push_back(tr("Material: ", "Werkstoff: ") + in.material->name + " (--material " + in.material->key +
+                          tr("; sources in kurvex-calc --help)", "; Quellen in kurvex-calc --help)"));
+    if (in.profile) {
+        std::string note = tr("Section: ", "Profil: ") + in.profile->name;
+        std::string overridden;
+        for (const auto &[dimension, value] : in.profile->dimensions())
+            if (in.values[static_cast<std::size_t>(dimension)])
+                overridden += std::string(overridden.empty() ? "" : ", ") + kDimensions[static_cast<std::size_t>(dimension)].letter;
+        if (!overridden.empty())
+            note += tr("; given values win over the table: ", "; angegebene Werte ersetzen die Tabelle: ") + overridden;
+        s.notes.push_back(note);
+        if (const std::string why = sectionNote(*in.profile, german); !why.empty())
+            s.notes.push_back(why);
+    }
+
+    // The eight results with formula and numbers.
+    const ShapeFormulas &f = kFormulas[s.shape - 1];
+    const std::string &areaText = r[Out::Area];
+    std::map<char, std::string> withA = values;
+    withA['A'] = areaText;
+    std::string eText;
+    if (f.e && !areaText.empty()) {
+        // Centroid from the reference edge, as the shape's I and W operations form it.
+        std::map<char, double> v;
+        for (const DimensionRow &row : kDimensions)
+            v[row.letter[0]] = p.*row.member;
+        const double B = v['B'], H = v['H'], h = v['h'], sv = v['s'], t = v['t'];
+        double w1 = 0, w2 = 0, k = 0;
+        switch (s.shape) {
+        case 7:
+        case 8: w1 = 2 * sv, w2 = B - 2 * sv, k = h; break;
+        case 10: w1 = sv, w2 = B - sv, k = sv; break;
+        case 11: w1 = t, w2 = B - t, k = sv; break;
+        default: w1 = sv, w2 = B - sv, k = t; break;
+        }
+        const double S = w1 * H + w2 * k;
+        if (S != 0 && std::isfinite(S)) {
+            eText = shownIfFinite((w1 * H * H + w2 * k * k) / S * 0.5, in.precision).value_or("");
+            if (!eText.empty())
+                withA['e'] = eText;
+        }
+    }
+    auto unit = [&](int i) { return std::string(" ") + kLabels[i].unit; };
+    auto formulaLine = [&](int i, const std::string &formula, const std::map<char, std::string> &vals) {
+        const std::string &text = r.texts[static_cast<std::size_t>(i)];
+        SheetLine line{std::string(german ? kLabels[i].de : kLabels[i].en) + " " + kLabels[i].symbol, {}};
+        if (text.empty()) {
+            line.text = r.error.empty() ? tr("not computed", "nicht berechnet") : r.error;
+            line.fault = !r.error.empty();
+        } else {
+            line.text = std::string(kLabels[i].symbol) + " = " + formula + " = " + substitute(formula, vals) + " = " +
+                        text + unit(i);
+        }
+        return line;
+    };
+    s.results.push_back(formulaLine(0, f.area, values));
+    {
+        SheetLine mass = formulaLine(1, "A·L·ρ", {});
+        if (!r[Out::Mass].empty())
+            mass.text = "m = A·L·ρ = " + areaText + " mm² · " + num(p.laenge) + " mm · " + num(p.dichte) +
+                        " g/cm³ = " + r[Out::Mass] + " kg";
+        s.results.push_back(mass);
+    }
+    SheetLine iLine = formulaLine(2, f.i, withA);
+    if (f.e && !eText.empty() && !r[Out::I].empty())
+        iLine.text += tr(",  with e = ", ",  mit e = ") + f.e + " = " + eText + " mm";
+    s.results.push_back(iLine);
+    std::map<char, std::string> withI = withA;
+    withI['I'] = r[Out::I];
+    s.results.push_back(formulaLine(3, f.w, withI));
+
+    if (in.loadCase) {
+        const std::string L = num(p.laenge), Lm = num(0.001 * p.laenge), E = num(p.emodul), I = r[Out::I];
+        const std::string F = num(p.punktlast), q = num(p.streckenlast), qmm = num(0.001 * p.streckenlast);
+        static const char *const kDeflection[4] = {"F·L³/(48·E·I)", "5·q·L⁴/(384·E·I)", "F·L³/(3·E·I)",
+                                                   "q·L⁴/(8·E·I)"};
+        static const char *const kMoment[4] = {"F·L/4", "q·L²/8", "F·L", "q·L²/2"};
+        const int c = in.loadCase - 1;
+        const std::string fNumbers[4] = {
+            F + " N · (" + L + " mm)³ / (48 · " + E + " MPa · " + I + " mm⁴)",
+            "5 · " + qmm + " N/mm · (" + L + " mm)⁴ / (384 · " + E + " MPa · " + I + " mm⁴)",
+            F + " N · (" + L + " mm)³ / (3 · " + E + " MPa · " + I + " mm⁴)",
+            qmm + " N/mm · (" + L + " mm)⁴ / (8 · " + E + " MPa · " + I + " mm⁴)"};
+        const std::string mNumbers[4] = {F + " N · " + Lm + " m / 4", q + " N/m · (" + Lm + " m)² / 8",
+                                         F + " N · " + Lm + " m", q + " N/m · (" + Lm + " m)² / 2"};
+        auto line = [&](int i, const std::string &formula, const std::string &numbers) {
+            SheetLine l = formulaLine(i, formula, {});
+            if (!l.fault && !r.texts[static_cast<std::size_t>(i)].empty())
+                l.text = std::string(kLabels[i].symbol) + " = " + formula + " = " + numbers + " = " +
+                         r.texts[static_cast<std::size_t>(i)] + unit(i);
+            return l;
+        };
+        s.results.push_back(line(4, kDeflection[c], fNumbers[c]));
+        s.results.push_back(line(5, kMoment[c], mNumbers[c]));
+        s.results.push_back(line(6, "M/W", r[Out::Moment] + " Nm · 1000 / " + r[Out::W] + " mm³"));
+        s.results.push_back(line(7, "σ/E · 100 %", r[Out::Stress] + " MPa / " + E + " MPa · 100 %"));
+        s.beam = BeamLoad{in.loadCase, p.laenge, p.punktlast, p.streckenlast, p.emodul, p.traegheitsmoment};
+        const BeamLoad &load = *s.beam;
+        // From the closed forms, not copied from the results: the sheet shows that they agree.
+        const double mMax = std::abs(beamAt(load, maxMomentAt(load)).M);
+        const double wMax = beamAt(load, maxDeflectionAt(load)).w;
+        const double vAt = load.loadCase == 4 ? load.L : 0, vMax = std::abs(beamAt(load, vAt).V);
+        try {
+            // No lines where the results have none (a fault) or they would not be finite.
+            if (r[Out::Deflection].empty() || r[Out::Moment].empty() || !std::isfinite(mMax + wMax + vMax))
+                throw std::range_error("no lines");
+            s.momentMark = "M max = " + shownNumber(mMax, in.precision) + " Nm";
+            s.deflectionMark = "f max = " + shownNumber(wMax, in.precision) + " mm";
+            s.shearMark = "V = " + shownNumber(vMax, in.precision) + " N";
+        } catch (const std::exception &) {
+            s.beam.reset();
+        }
+    }
+
+    // Extras and check, the texts kurvex-calc prints.
+    auto extra = [&](Out o, const std::string &label, const std::string &formula = {}) {
+        const std::string &t = r[o];
+        if (t.empty())
+            return;
+        const std::string_view u = kResults[static_cast<std::size_t>(o)].unit;
+        s.extras.push_back({label, (formula.empty() ? "" : formula + " = ") + t + (u.empty() ? "" : " " + std::string(u))});
+    };
+    extra(Out::E, tr("Centroid e (from bottom)", "Schwerpunkt e (von unten)"));
+    extra(Out::WTop, tr("W, top edge", "W, Oberkante"));
+    extra(Out::WBottom, tr("W, bottom edge", "W, Unterkante"));
+    extra(Out::StressTop, tr("σ, top edge", "σ, Oberkante"));
+    extra(Out::StressBottom, tr("σ, bottom edge", "σ, Unterkante"));
+    extra(Out::StressMax, tr("Largest stress σmax", "Größte Spannung σmax"));
+    if (auto fy = given(kFy))
+        extra(Out::Utilisation, tr("Utilisation", "Ausnutzung"), "σmax/fy = " + r[Out::StressMax] + " / " + std::string(*fy));
+    if (auto limit = given(kLimit)) {
+        extra(Out::DeflectionLimit, tr("Deflection limit f_lim", "Grenzdurchbiegung f_lim"), "L/" + std::string(*limit) + " = " + num(p.laenge) + " / " + std::string(*limit));
+        extra(Out::DeflectionUtilisation, tr("Deflection utilisation", "Ausnutzung Durchbiegung"),
+              "f/f_lim = " + r[Out::Deflection] + " / " + r[Out::DeflectionLimit]);
+    }
+    s.verdict = std::string(r.verdict);
+    if (r.verdict == "ok")
+        s.verdictText = tr("Verdict: ok, the check is met", "Ergebnis: ok, der Nachweis ist erfüllt");
+    else if (r.verdict == "fails")
+        s.verdictText = tr("Verdict: fails, the check is not met", "Ergebnis: fails, der Nachweis ist nicht erfüllt");
+    s.error = r.error;
+
+    if (in.profile && !areaText.empty()) {
+        const CatalogueGeometry g = catalogueGeometry(*in.profile);
+        auto line = [&](const char *key, double value, const char *unit, const std::string &formula) {
+            const auto shown = shownIfFinite(value, in.precision);
+            if (!shown)
+                return;
+            std::string text = *shown + unit;
+            if (!formula.empty() && value != 0)
+                if (const auto d = shownIfFinite((StrToFloat(formula, '.') / value - 1) * 100, 1))
+                    text += "  (" + tr("formula ", "Formel ") + formula + ", " + *d + " %)";
+            s.catalogue.push_back({key, text});
+        };
+        line("A_r", g.A, " mm²", r[Out::Area]);
+        line("I_r", g.I, " mm⁴", r[Out::I]);
+        line("W_r", g.W, " mm³", r[Out::W]);
+    }
+    return s;
+}
+
+} // namespace kurvex::cli
