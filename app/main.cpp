@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry: the application object, the one window, the message loop.
 #include "app/Identity.h"
 #include "platform/Guard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders the window to a PNG: kurvex_screenshot FILE [SHAPE 1-12 [LOAD CASE 1-4]]
 // At the screen's scale: under Xft.dpi 192 or QT_SCALE_FACTOR=2 the picture is twice as large.
 #include "calc/Shapes.h"

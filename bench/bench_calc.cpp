@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time of one recalculation: the four section properties of a shape in the order the window
 // computes them, then one load case. The load case rotates through all four so that each
 // shape's time is the average over them.

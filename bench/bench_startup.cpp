@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up time and footprint: does what the program does up to the shown window, then ends.
 //
 //   kurvex_bench_startup [--session] [--quiet] [--mappings]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time of one keystroke in the length input, through the real widget, until the eight
 // result fields hold their new text. A digit is typed and deleted in turn, so every
 // keystroke changes the length and runs the whole recalculation.
@@ -74,8 +75,9 @@ struct Window {
         profil p = form->Profil1;
         p.laenge = length;
         std::array<double, 8> v{};
-        kurvex::computeSection(p, *kurvex::shapeByNumber(shape),
-                               [&](kurvex::Quantity q, double value) { v[static_cast<std::size_t>(q)] = value; });
+        kurvex::computeSection(p, *kurvex::shapeByNumber(shape), [&](kurvex::Quantity q, double value) {
+            v[static_cast<std::size_t>(q)] = value;
+        });
         (p.*kurvex::kLoadCases.at(static_cast<std::size_t>(loadCase)).operation)();
         v[4] = p.durchbiegung;
         v[5] = p.biegemoment;

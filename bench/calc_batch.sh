@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # kurvex-calc over CSV batches of growing length: rows per second and peak resident size
 # (goal: 1,000,000 rows at >= 500,000 rows/s, peak below 30 MB and flat with length).
 #

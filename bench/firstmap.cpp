@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spawns a program on the X display in $DISPLAY and reports when its top-level windows
 // are mapped, with the process's peak resident size (VmHWM) at that moment.
 //
@@ -84,8 +85,8 @@ long minorFaults(pid_t pid)
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
-    xcb_intern_atom_reply_t *r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
     const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(r);
     return a;
@@ -106,7 +107,10 @@ void closeWindow(xcb_connection_t *c, xcb_window_t w, xcb_atom_t protocols, xcb_
 
 int usage(const char *self)
 {
-    std::fprintf(stderr, "usage: %s [--windows N] [--timeout-ms T] [--smaps PREFIX] [--linger-ms L] -- PROGRAM [ARGS...]\n", self);
+    std::fprintf(
+        stderr,
+        "usage: %s [--windows N] [--timeout-ms T] [--smaps PREFIX] [--linger-ms L] -- PROGRAM [ARGS...]\n",
+        self);
     return 2;
 }
 
@@ -160,7 +164,8 @@ int main(int argc, char *argv[])
     int mapped = 0;
     const int fd = xcb_get_file_descriptor(c);
     while (mapped < windows) {
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - spawn).count();
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - spawn).count();
         if (waited > timeoutMs) {
             std::fprintf(stderr, "timeout: %d of %d windows mapped\n", mapped, windows);
             break;

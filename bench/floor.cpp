@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for start-up time and memory: what any Qt program with this window must pay.
 // The same form as Kurvex (menu bar with two items, the 69 components at their places),
 // built by Qt alone: no pictures, no style sheets, no fonts of its own, no message box,

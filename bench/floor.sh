@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time and peak memory of Kurvex against the floor (kurvex_floor: the same form
 # built by Qt alone), side by side on a private Xvfb, alternating runs.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Release tree and measures the window's speed and footprint:
 #   1. one keystroke in the length input until the eight results show (goal: median < 100 us)
 #   2. start-up to the shown window, in-process and whole-process (goal: < 150 ms)

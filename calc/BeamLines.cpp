@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/BeamLines.h"
 
 #include <algorithm>

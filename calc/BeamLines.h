@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shear force, bending moment and deflection along the beam for the four load cases,
 // in closed form. Units are the record's: x and L in mm, F in N, q in N/m, E in MPa,

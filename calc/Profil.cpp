@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/Profil.h"
 
 #include "platform/Extended.h"
@@ -33,7 +34,10 @@ struct profil::TwoRects {
     double e() const { return toDouble((w1 * H * H + w2 * k * k) / S() * 0.5); }
 };
 
-double profil::masseAusFlaeche() { return store(masse, (Ext(flaeche) * laenge) * (Ext(dichte) * MIKRO)); }
+double profil::masseAusFlaeche()
+{
+    return store(masse, (Ext(flaeche) * laenge) * (Ext(dichte) * MIKRO));
+}
 
 // ---- 1 solid rod ----
 double profil::flaecheVollstab()
@@ -41,7 +45,10 @@ double profil::flaecheVollstab()
     const Ext D = durchmesser1;
     return store(flaeche, D * D * PI * 0.25);
 }
-double profil::masseVollstab() { return masseAusFlaeche(); }
+double profil::masseVollstab()
+{
+    return masseAusFlaeche();
+}
 double profil::traegheitsmomentVollstab()
 {
     const Ext D = durchmesser1;
@@ -59,7 +66,10 @@ double profil::flaecheRohr()
     const Ext D = durchmesser1, d = durchmesser2;
     return store(flaeche, (D * D - d * d) * PI * 0.25);
 }
-double profil::masseRohr() { return masseAusFlaeche(); }
+double profil::masseRohr()
+{
+    return masseAusFlaeche();
+}
 double profil::traegheitsmomentRohr()
 {
     const Ext D = durchmesser1, d = durchmesser2;
@@ -77,7 +87,10 @@ double profil::flaecheFlachprofil()
     const Ext B = breite1, H = hoehe1;
     return store(flaeche, B * H);
 }
-double profil::masseFlachprofil() { return masseAusFlaeche(); }
+double profil::masseFlachprofil()
+{
+    return masseAusFlaeche();
+}
 double profil::traegheitsmomentFlachprofil()
 {
     const Ext B = breite1, H = hoehe1;
@@ -95,7 +108,10 @@ double profil::flaecheRechteckrohr()
     const Ext B = breite1, b = breite2, H = hoehe1, h = hoehe2;
     return store(flaeche, B * H - b * h);
 }
-double profil::masseRechteckrohr() { return masseAusFlaeche(); }
+double profil::masseRechteckrohr()
+{
+    return masseAusFlaeche();
+}
 double profil::traegheitsmomentRechteckrohr()
 {
     const Ext B = breite1, b = breite2, H = hoehe1, h = hoehe2;
@@ -113,7 +129,10 @@ double profil::flaecheIProfil()
     const Ext B = breite1, H = hoehe1, s = staerke1, t = staerke2;
     return store(flaeche, (H - 2 * s) * t + 2 * B * s);
 }
-double profil::masseIProfil() { return masseAusFlaeche(); }
+double profil::masseIProfil()
+{
+    return masseAusFlaeche();
+}
 double profil::traegheitsmomentIProfil()
 {
     const Ext B = breite1, H = hoehe1, s = staerke1, t = staerke2;
@@ -133,7 +152,10 @@ double profil::flaecheHProfil()
     const Ext B = breite1, H = hoehe1, s = staerke1, t = staerke2;
     return store(flaeche, (B - 2 * s) * t + 2 * H * s);
 }
-double profil::masseHProfil() { return masseAusFlaeche(); }
+double profil::masseHProfil()
+{
+    return masseAusFlaeche();
+}
 double profil::traegheitsmomentHProfil()
 {
     const Ext B = breite1, H = hoehe1, s = staerke1, t = staerke2;
@@ -189,15 +211,36 @@ double profil::flaecheUProfil()
     const Ext B = breite1, H = hoehe1, h = hoehe2, s = staerke1;
     return store(flaeche, B * h + 2 * (H - h) * s);
 }
-double profil::masseUProfil() { return masseAusFlaeche(); }
-double profil::traegheitsmomentUProfil() { return traegheitsmomentZweiRechtecke(uProfil()); }
-double profil::widerstandsmomentUProfil() { return widerstandsmomentZweiRechtecke(uProfil(), false); }
+double profil::masseUProfil()
+{
+    return masseAusFlaeche();
+}
+double profil::traegheitsmomentUProfil()
+{
+    return traegheitsmomentZweiRechtecke(uProfil());
+}
+double profil::widerstandsmomentUProfil()
+{
+    return widerstandsmomentZweiRechtecke(uProfil(), false);
+}
 
 // ---- 8 channel opening downwards, W to the outer face of the base ----
-double profil::flaecheUProfilKopf() { return flaecheUProfil(); }
-double profil::masseUProfilKopf() { return masseAusFlaeche(); }
-double profil::traegheitsmomentUProfilKopf() { return traegheitsmomentZweiRechtecke(uProfil()); }
-double profil::widerstandsmomentUProfilKopf() { return widerstandsmomentZweiRechtecke(uProfil(), true); }
+double profil::flaecheUProfilKopf()
+{
+    return flaecheUProfil();
+}
+double profil::masseUProfilKopf()
+{
+    return masseAusFlaeche();
+}
+double profil::traegheitsmomentUProfilKopf()
+{
+    return traegheitsmomentZweiRechtecke(uProfil());
+}
+double profil::widerstandsmomentUProfilKopf()
+{
+    return widerstandsmomentZweiRechtecke(uProfil(), true);
+}
 
 // ---- 9 channel opening sideways (symmetric about the bending axis) ----
 double profil::flaecheUProfilSeitlich()
@@ -205,7 +248,10 @@ double profil::flaecheUProfilSeitlich()
     const Ext B = breite1, H = hoehe1, h = hoehe2, s = staerke1;
     return store(flaeche, H * s + 2 * (B - s) * h);
 }
-double profil::masseUProfilSeitlich() { return masseAusFlaeche(); }
+double profil::masseUProfilSeitlich()
+{
+    return masseAusFlaeche();
+}
 double profil::traegheitsmomentUProfilSeitlich()
 {
     const Ext B = breite1, H = hoehe1, s = staerke1;
@@ -225,9 +271,18 @@ double profil::flaecheWinkel()
     const Ext B = breite1, H = hoehe1, s = staerke1;
     return store(flaeche, H * s + (B - s) * s);
 }
-double profil::masseWinkel() { return masseAusFlaeche(); }
-double profil::traegheitsmomentWinkel() { return traegheitsmomentZweiRechtecke(winkel()); }
-double profil::widerstandsmomentWinkel() { return widerstandsmomentZweiRechtecke(winkel(), false); }
+double profil::masseWinkel()
+{
+    return masseAusFlaeche();
+}
+double profil::traegheitsmomentWinkel()
+{
+    return traegheitsmomentZweiRechtecke(winkel());
+}
+double profil::widerstandsmomentWinkel()
+{
+    return widerstandsmomentZweiRechtecke(winkel(), false);
+}
 
 // ---- 11 T with the flange (s) on top, W to the end of the web ----
 double profil::flaecheTProfil()
@@ -235,9 +290,18 @@ double profil::flaecheTProfil()
     const Ext B = breite1, H = hoehe1, s = staerke1, t = staerke2;
     return store(flaeche, B * s + (H - s) * t);
 }
-double profil::masseTProfil() { return masseAusFlaeche(); }
-double profil::traegheitsmomentTProfil() { return traegheitsmomentZweiRechtecke(tProfil()); }
-double profil::widerstandsmomentTProfil() { return widerstandsmomentZweiRechtecke(tProfil(), false); }
+double profil::masseTProfil()
+{
+    return masseAusFlaeche();
+}
+double profil::traegheitsmomentTProfil()
+{
+    return traegheitsmomentZweiRechtecke(tProfil());
+}
+double profil::widerstandsmomentTProfil()
+{
+    return widerstandsmomentZweiRechtecke(tProfil(), false);
+}
 
 // ---- 12 inverted T, flange t at the bottom, W to the flange face ----
 double profil::flaecheTProfilKopf()
@@ -245,9 +309,18 @@ double profil::flaecheTProfilKopf()
     const Ext B = breite1, H = hoehe1, s = staerke1, t = staerke2;
     return store(flaeche, B * t + (H - t) * s);
 }
-double profil::masseTProfilKopf() { return masseAusFlaeche(); }
-double profil::traegheitsmomentTProfilKopf() { return traegheitsmomentZweiRechtecke(tProfilKopf()); }
-double profil::widerstandsmomentTProfilKopf() { return widerstandsmomentZweiRechtecke(tProfilKopf(), true); }
+double profil::masseTProfilKopf()
+{
+    return masseAusFlaeche();
+}
+double profil::traegheitsmomentTProfilKopf()
+{
+    return traegheitsmomentZweiRechtecke(tProfilKopf());
+}
+double profil::widerstandsmomentTProfilKopf()
+{
+    return widerstandsmomentZweiRechtecke(tProfilKopf(), true);
+}
 
 // ---- load cases: deflection in mm, moment in Nm, stress in MPa, strain in % ----
 void profil::spannungUndDehnung()

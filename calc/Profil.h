@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The beam calculation record: material, span, loads and cross-section dimensions in,
 // section properties and beam results out. Plain public data; every operation reads

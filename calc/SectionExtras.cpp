@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/SectionExtras.h"
 
 #include "platform/Extended.h"
@@ -17,11 +18,16 @@ TwoParts twoParts(const profil &p, int shape)
 {
     const double B = p.breite1, s = p.staerke1, t = p.staerke2;
     switch (shape) {
-    case 7: return {toDouble(2 * Ext(s)), toDouble(B - 2 * Ext(s)), p.hoehe2, false};
-    case 8: return {toDouble(2 * Ext(s)), toDouble(B - 2 * Ext(s)), p.hoehe2, true};
-    case 10: return {s, toDouble(B - Ext(s)), s, false};
-    case 11: return {t, toDouble(B - Ext(t)), s, true};
-    default: return {s, toDouble(B - Ext(s)), t, false}; // 12
+    case 7:
+        return {toDouble(2 * Ext(s)), toDouble(B - 2 * Ext(s)), p.hoehe2, false};
+    case 8:
+        return {toDouble(2 * Ext(s)), toDouble(B - 2 * Ext(s)), p.hoehe2, true};
+    case 10:
+        return {s, toDouble(B - Ext(s)), s, false};
+    case 11:
+        return {t, toDouble(B - Ext(t)), s, true};
+    default:
+        return {s, toDouble(B - Ext(s)), t, false}; // 12
     }
 }
 
@@ -31,8 +37,10 @@ Edge wEdge(const ShapeRow &shape)
 {
     switch (shape.number) {
     case 11:
-    case 12: return Edge::Bottom;
-    default: return Edge::Top;
+    case 12:
+        return Edge::Bottom;
+    default:
+        return Edge::Top;
     }
 }
 

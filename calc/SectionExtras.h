@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the window does not show about a section: where its centroid lies and the
 // section modulus to each horizontal edge of the drawing. For the channel, angle and T

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one table of the twelve cross-section shapes and the four load cases. The window,
 // kurvex-calc, the benchmarks and the tests all read these rows; adding a shape means
@@ -34,14 +35,13 @@ inline constexpr std::array<DimensionRow, kDimensionCount> kDimensions{{
 // The four section operations of a shape, called in this order: area, mass, I, W.
 using SectionOperation = double (profil::*)();
 enum class Quantity : std::size_t { Area, Mass, I, W };
-inline constexpr std::array<double profil::*, 4> kSectionMembers{&profil::flaeche, &profil::masse,
-                                                                 &profil::traegheitsmoment,
-                                                                 &profil::widerstandsmoment};
+inline constexpr std::array<double profil::*, 4> kSectionMembers{
+    &profil::flaeche, &profil::masse, &profil::traegheitsmoment, &profil::widerstandsmoment};
 
 struct ShapeRow {
-    int number;         // 1-12: radio button, picture
-    const char *suffix; // names the four operations, as in flaecheRohr
-    const char *key;    // the command-line name
+    int number;                             // 1-12: radio button, picture
+    const char *suffix;                     // names the four operations, as in flaecheRohr
+    const char *key;                        // the command-line name
     std::array<bool, kDimensionCount> uses; // H h B b s t D d
     std::array<SectionOperation, 4> operations;
     bool symmetric; // about the horizontal axis: W is the same to both edges
@@ -58,10 +58,10 @@ constexpr std::array<bool, kDimensionCount> uses(std::string_view letters)
     return used;
 }
 
-#define KURVEX_SECTION(suffix)                                                                                 \
-    {                                                                                                          \
-        &profil::flaeche##suffix, &profil::masse##suffix, &profil::traegheitsmoment##suffix,                   \
-            &profil::widerstandsmoment##suffix                                                                 \
+#define KURVEX_SECTION(suffix)                                                                               \
+    {                                                                                                        \
+        &profil::flaeche##suffix, &profil::masse##suffix, &profil::traegheitsmoment##suffix,                 \
+            &profil::widerstandsmoment##suffix                                                               \
     }
 inline constexpr std::array<ShapeRow, 12> kShapes{{
     {1, "Vollstab", "rod", uses("D"), KURVEX_SECTION(Vollstab), true},
@@ -82,8 +82,9 @@ inline constexpr std::array<ShapeRow, 12> kShapes{{
 // The shape with this number (1-12), or nullptr.
 constexpr const ShapeRow *shapeByNumber(int number)
 {
-    return number >= 1 && number <= static_cast<int>(kShapes.size()) ? &kShapes[static_cast<std::size_t>(number - 1)]
-                                                                     : nullptr;
+    return number >= 1 && number <= static_cast<int>(kShapes.size())
+               ? &kShapes[static_cast<std::size_t>(number - 1)]
+               : nullptr;
 }
 
 // The shape with this command-line key, or nullptr.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/Calculation.h"
 
 #include "calc/SectionExtras.h"
@@ -11,8 +12,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace kurvex::cli {
@@ -75,9 +76,15 @@ Given fillRecord(const RowInput &in, profil &p)
             continue;
         const double v = convert(kValues[i].name, *t);
         switch (kValues[i].check) {
-        case Check::None: p.*kValues[i].member = v; break;
-        case Check::Fy: given.fy = v; break;
-        case Check::Limit: given.limit = v; break;
+        case Check::None:
+            p.*kValues[i].member = v;
+            break;
+        case Check::Fy:
+            given.fy = v;
+            break;
+        case Check::Limit:
+            given.limit = v;
+            break;
         }
     }
     return given;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One calculation of kurvex-calc: the window's eight results for a shape, load case and
 // precision, as the very texts the window shows (with '.'), and the extras it does not
@@ -15,15 +16,29 @@ namespace kurvex::cli {
 
 // The numeric results in output order: the window's eight, then the extras.
 enum class Out : std::size_t {
-    Area, Mass, I, W, Deflection, Moment, Stress, Strain,
-    E, WTop, WBottom, StressTop, StressBottom, StressMax,
-    Utilisation, DeflectionLimit, DeflectionUtilisation,
+    Area,
+    Mass,
+    I,
+    W,
+    Deflection,
+    Moment,
+    Stress,
+    Strain,
+    E,
+    WTop,
+    WBottom,
+    StressTop,
+    StressBottom,
+    StressMax,
+    Utilisation,
+    DeflectionLimit,
+    DeflectionUtilisation,
 };
 inline constexpr std::size_t kResultCount = 17;
 inline constexpr std::size_t kWindowResults = 8;
 
 struct ResultRow {
-    std::string_view key;   // the CSV column and JSON key
+    std::string_view key;  // the CSV column and JSON key
     std::string_view unit; // for the text table
 };
 extern const std::array<ResultRow, kResultCount> kResults;

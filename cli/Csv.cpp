@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/Csv.h"
 
 #include <cerrno>
@@ -38,7 +39,10 @@ bool CsvReader::fill()
     return !eof_;
 }
 
-void CsvReader::fail(const std::string &what) const { throw CsvError(recordLine_, what); }
+void CsvReader::fail(const std::string &what) const
+{
+    throw CsvError(recordLine_, what);
+}
 
 bool CsvReader::next(std::vector<std::string_view> &fields)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A streaming reader of RFC 4180 CSV (comma, double quotes, CRLF or LF line ends). It
 // holds one record at a time, so memory stays the same however long the input is.
@@ -26,7 +27,7 @@ public:
     using Read = std::size_t (*)(void *context, char *buffer, std::size_t size);
 
     CsvReader(Read read, void *context);
-    explicit CsvReader(std::FILE *file); // a read error throws std::system_error
+    explicit CsvReader(std::FILE *file);       // a read error throws std::system_error
     explicit CsvReader(std::string_view text); // the text must outlive the reader
 
     // The next record, or false at the end. Empty lines are skipped. The views stay valid

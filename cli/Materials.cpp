@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/Materials.h"
 
 #include "cli/Csv.h"
@@ -16,8 +17,9 @@ std::vector<Material> load()
     std::vector<Material> rows;
     reader.next(f); // header: key,name,rho,E,fy,source,licence
     while (reader.next(f))
-        rows.push_back({std::string(f.at(0)), std::string(f.at(1)), std::string(f.at(2)), std::string(f.at(3)),
-                        std::string(f.at(4)), std::string(f.at(5)), std::string(f.at(6))});
+        rows.push_back({std::string(f.at(0)), std::string(f.at(1)), std::string(f.at(2)),
+                        std::string(f.at(3)), std::string(f.at(4)), std::string(f.at(5)),
+                        std::string(f.at(6))});
     return rows;
 }
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The materials that --material and the material column know, read from the data file
 // cli/materials.csv (compiled in): density, modulus, strength, and where each is from.

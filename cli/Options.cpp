@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/Options.h"
 
 #include "cli/Materials.h"
@@ -49,16 +50,28 @@ std::optional<Field> fieldByName(std::string_view name)
 void setField(RowInput &row, Field field, std::string_view value)
 {
     switch (field.kind) {
-    case Field::Kind::Shape: row.shape = &parseShape(value); break;
-    case Field::Kind::Case: row.loadCase = parseLoadCase(value); break;
-    case Field::Kind::Precision: row.precision = parsePrecision(value); break;
-    case Field::Kind::Material: row.material = &parseMaterial(value); break;
-    case Field::Kind::Id: row.id = value; break;
+    case Field::Kind::Shape:
+        row.shape = &parseShape(value);
+        break;
+    case Field::Kind::Case:
+        row.loadCase = parseLoadCase(value);
+        break;
+    case Field::Kind::Precision:
+        row.precision = parsePrecision(value);
+        break;
+    case Field::Kind::Material:
+        row.material = &parseMaterial(value);
+        break;
+    case Field::Kind::Id:
+        row.id = value;
+        break;
     case Field::Kind::Profile:
         row.profile = parseProfile(value);
         row.shape = shapeByNumber(row.profile->shape());
         break;
-    case Field::Kind::Value: row.values[field.value] = value; break;
+    case Field::Kind::Value:
+        row.values[field.value] = value;
+        break;
     }
 }
 

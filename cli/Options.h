@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command line of kurvex-calc.
 #include "cli/Output.h"
@@ -17,8 +18,8 @@ struct Options {
     std::optional<Format> format;
     // The settings of the command line; in a batch, what a row without the cell takes.
     RowInput defaults;
-    ReportOptions reports;      // --report, --diagram, --lang
-    std::string_view family;    // --list-profiles FAMILY
+    ReportOptions reports;   // --report, --diagram, --lang
+    std::string_view family; // --list-profiles FAMILY
 };
 
 // Throws UsageError. The views point into args.

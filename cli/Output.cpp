@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/Output.h"
 
 #include "cli/Reports.h"
@@ -82,7 +83,8 @@ void jsonRow(const RowInput &in, const Result &r, Output &out)
     out << ",\"shape\":" << number(in.shape->number, buf) << ",\"case\":";
     out << (in.loadCase ? number(in.loadCase, buf) : "null");
     for (std::size_t i = 0; i < kResultCount; ++i)
-        out << ",\"" << kResults[i].key << "\":" << (r.texts[i].empty() ? "null" : std::string_view(r.texts[i]));
+        out << ",\"" << kResults[i].key
+            << "\":" << (r.texts[i].empty() ? "null" : std::string_view(r.texts[i]));
     out << ",\"verdict\":";
     if (r.verdict.empty())
         out << "null";
@@ -123,7 +125,12 @@ void textTable(const RowInput &in, const Result &r, Output &out)
         if (!r.texts[i].empty())
             line(kResults[i].key, r.texts[i], kResults[i].unit);
     for (const auto &[key, value] : profileFields(in, r))
-        line(key, value, key == "profile" ? "" : key.ends_with("_diff") ? "%" : key[0] == 'A' ? "mm²" : key[0] == 'I' ? "mm⁴" : "mm³");
+        line(key, value,
+             key == "profile"         ? ""
+             : key.ends_with("_diff") ? "%"
+             : key[0] == 'A'          ? "mm²"
+             : key[0] == 'I'          ? "mm⁴"
+                                      : "mm³");
     if (!r.verdict.empty())
         line("verdict", r.verdict, {});
     if (!r.error.empty())
@@ -145,9 +152,15 @@ void writeHeader(Format format, Output &out)
 void writeRow(Format format, const RowInput &in, const Result &r, Output &out)
 {
     switch (format) {
-    case Format::Text: textTable(in, r, out); break;
-    case Format::Csv: csvRow(in, r, out); break;
-    case Format::Json: jsonRow(in, r, out); break;
+    case Format::Text:
+        textTable(in, r, out);
+        break;
+    case Format::Csv:
+        csvRow(in, r, out);
+        break;
+    case Format::Json:
+        jsonRow(in, r, out);
+        break;
     }
 }
 

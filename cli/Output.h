@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The three output forms of kurvex-calc, written through one buffer.
 #include "cli/Calculation.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Standard sections (pure C++) and the calculation sheet (Qt Gui + Svg, no Widgets),
 # shared by kurvex-calc and its tests.
 set(KURVEX_CLI_DIR ${CMAKE_CURRENT_LIST_DIR})

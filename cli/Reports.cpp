@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/Reports.h"
 
 #include "calc/BeamLines.h"
@@ -33,8 +34,8 @@ std::string today()
 void writeAtomically(const std::string &path, const std::string &text)
 {
     const std::filesystem::path target(path);
-    std::string tmp = (target.parent_path().empty() ? std::string(".") : target.parent_path().string()) + "/." +
-                      target.filename().string() + ".XXXXXX";
+    std::string tmp = (target.parent_path().empty() ? std::string(".") : target.parent_path().string()) +
+                      "/." + target.filename().string() + ".XXXXXX";
     const int fd = mkstemp(tmp.data());
     if (fd < 0)
         throw UsageError("cannot write '" + path + "': " + std::strerror(errno));
@@ -85,10 +86,11 @@ void checkReports(const ReportOptions &o, bool batch, const RowInput &defaults)
     if (!o.report.empty() && !sheetsAvailable())
         throw UsageError("this kurvex-calc was built without the calculation sheet (--report needs Qt)");
     if (batch && !o.report.empty() && !isFolder(o.report))
-        throw UsageError("--report in a batch names a folder for one sheet per row; '" + std::string(o.report) +
-                         "' is not one");
+        throw UsageError("--report in a batch names a folder for one sheet per row; '" +
+                         std::string(o.report) + "' is not one");
     if (!batch && !o.report.empty() && isFolder(o.report))
-        throw UsageError("--report '" + std::string(o.report) + "' is a folder; give a file name such as sheet.pdf");
+        throw UsageError("--report '" + std::string(o.report) +
+                         "' is a folder; give a file name such as sheet.pdf");
     // A file that cannot be written is found before anything is calculated or printed.
     for (std::string_view file : {batch ? std::string_view() : o.report, o.diagram}) {
         if (file.empty())
@@ -126,8 +128,8 @@ void writeReports(const ReportOptions &o, const RowInput &in, const Result &r, l
         if (!r.error.empty())
             throw UsageError("no diagram: the calculation failed (" + r.error + ")");
         const profil &p = r.record;
-        writeAtomically(std::string(o.diagram),
-                        diagramCsv({in.loadCase, p.laenge, p.punktlast, p.streckenlast, p.emodul, p.traegheitsmoment}));
+        writeAtomically(std::string(o.diagram), diagramCsv({in.loadCase, p.laenge, p.punktlast,
+                                                            p.streckenlast, p.emodul, p.traegheitsmoment}));
     }
     if (o.report.empty())
         return;
@@ -178,9 +180,9 @@ std::string listProfiles(std::string_view family)
         throw UsageError("unknown profile family '" + std::string(family) + "' (see --list-profiles)");
     out = "name,shape,h,b,tw,tf,r1,r2\n";
     for (const StandardSection &s : list)
-        out += s.name + ',' + std::to_string(s.shape()) + ',' + FloatToStr(s.h, '.') + ',' + FloatToStr(s.b, '.') +
-               ',' + FloatToStr(s.tw, '.') + ',' + FloatToStr(s.tf, '.') + ',' + FloatToStr(s.r1, '.') + ',' +
-               FloatToStr(s.r2, '.') + '\n';
+        out += s.name + ',' + std::to_string(s.shape()) + ',' + FloatToStr(s.h, '.') + ',' +
+               FloatToStr(s.b, '.') + ',' + FloatToStr(s.tw, '.') + ',' + FloatToStr(s.tf, '.') + ',' +
+               FloatToStr(s.r1, '.') + ',' + FloatToStr(s.r2, '.') + '\n';
     return out;
 }
 

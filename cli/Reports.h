@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What kurvex-calc writes besides its table: the calculation sheet (--report), the lines
 // along the beam as CSV (--diagram), the list of standard sections (--list-profiles)

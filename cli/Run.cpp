@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/Run.h"
 
 #include "cli/Calculation.h"
@@ -48,7 +49,8 @@ std::vector<Column> readHeader(CsvReader &reader)
 
 } // namespace
 
-int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output &out, const ReportOptions *reports)
+int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output &out,
+             const ReportOptions *reports)
 {
     long rowNumber = 0;
     const std::vector<Column> columns = readHeader(reader);
@@ -84,7 +86,8 @@ int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output 
 
 std::string helpText(std::string_view version)
 {
-    std::string h = "kurvex-calc " + std::string(version) + R"( - bending of a straight beam, as in the Kurvex window
+    std::string h =
+        "kurvex-calc " + std::string(version) + R"( - bending of a straight beam, as in the Kurvex window
 
 Usage:
   kurvex-calc --shape SHAPE [--case N] [--precision N] [--material NAME]
@@ -138,8 +141,8 @@ Materials (--material NAME or a material column; fill rho, E and fy unless given
 )";
     const std::string indent(17, ' ');
     for (const Material &m : materials()) {
-        h += "  " + m.key + std::string(m.key.size() < 15 ? 15 - m.key.size() : 1, ' ') + m.name + ": rho " + m.rho +
-             ", E " + m.E + ", fy " + m.fy + "\n";
+        h += "  " + m.key + std::string(m.key.size() < 15 ? 15 - m.key.size() : 1, ' ') + m.name + ": rho " +
+             m.rho + ", E " + m.E + ", fy " + m.fy + "\n";
         // The source, wrapped at word ends to stay within 88 columns.
         std::string line = indent;
         std::size_t at = 0;
@@ -166,9 +169,15 @@ int run(std::span<char *const> args, std::string_view version, std::FILE *in, st
     try {
         const Options o = parseOptions(args);
         switch (o.mode) {
-        case Options::Mode::Help: std::fputs(helpText(version).c_str(), out); return kOk;
-        case Options::Mode::Version: std::fprintf(out, "%.*s\n", static_cast<int>(version.size()), version.data()); return kOk;
-        case Options::Mode::ListProfiles: std::fputs(listProfiles(o.family).c_str(), out); return kOk;
+        case Options::Mode::Help:
+            std::fputs(helpText(version).c_str(), out);
+            return kOk;
+        case Options::Mode::Version:
+            std::fprintf(out, "%.*s\n", static_cast<int>(version.size()), version.data());
+            return kOk;
+        case Options::Mode::ListProfiles:
+            std::fputs(listProfiles(o.family).c_str(), out);
+            return kOk;
         case Options::Mode::Calculate: {
             Result result;
             calculate(o.defaults, result);
@@ -181,7 +190,8 @@ int run(std::span<char *const> args, std::string_view version, std::FILE *in, st
             writeReports(reports, o.defaults, result, 0);
             return result.error.empty() ? kOk : kRowError;
         }
-        case Options::Mode::Batch: break;
+        case Options::Mode::Batch:
+            break;
         }
         std::FILE *file = in;
         const std::string name(o.batch);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // kurvex-calc from its arguments to its exit status: 0 every row calculated, 1 a row
 // has an error, 2 a usage error (reported on `err`).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Standard steel sections by name (IPE 200, HE200B, RHS200x100x8, CHS168.3x8, FL100x10,
 // RD20): the table of their dimensions, the shape and dimensions the window's formulas

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/Sheet.h"
 
 #include "calc/BeamLines.h"
@@ -14,8 +15,8 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 static void initSheetPictures()
@@ -33,9 +34,18 @@ constexpr double kLeft = 16, kRight = 194, kTop = 14, kBottom = 279;
 const QColor kInk(0x20, 0x20, 0x20), kRule(0x9a, 0xa4, 0xae), kMuted(0x5c, 0x66, 0x70);
 const QColor kGreen(0x1b, 0x7a, 0x2e), kRed(0xb3, 0x1b, 0x1b), kBlue(0x1f, 0x5f, 0xa8);
 
-double px(double mm) { return mm * kDpi / 25.4; }
-QRectF box(double x, double y, double w, double h) { return {px(x), px(y), px(w), px(h)}; }
-QString qs(const std::string &s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+double px(double mm)
+{
+    return mm * kDpi / 25.4;
+}
+QRectF box(double x, double y, double w, double h)
+{
+    return {px(x), px(y), px(w), px(h)};
+}
+QString qs(const std::string &s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 QFont font(double pt, bool bold = false, bool italic = false)
 {
@@ -66,12 +76,15 @@ void ensureApplication()
 
 class Page {
 public:
-    Page(QPdfWriter &writer, QPainter &painter, const SheetContent &s) : writer_(writer), p_(painter), s_(s) {}
+    Page(QPdfWriter &writer, QPainter &painter, const SheetContent &s) : writer_(writer), p_(painter), s_(s)
+    {
+    }
 
     double y = kTop;
 
     // Text in a column, wrapped; returns its height in mm.
-    double text(double x, double w, const QString &t, const QFont &f, const QColor &c = kInk, bool draw = true)
+    double text(double x, double w, const QString &t, const QFont &f, const QColor &c = kInk,
+                bool draw = true)
     {
         p_.setFont(f);
         p_.setPen(c);
@@ -165,7 +178,8 @@ void diagram(QPainter &p, const QRectF &area, const std::vector<BeamPoint> &line
              const Curve &c)
 {
     const double axisW = px(20);
-    const QRectF plot(area.left() + axisW, area.top() + px(5), area.width() - axisW - px(4), area.height() - px(11));
+    const QRectF plot(area.left() + axisW, area.top() + px(5), area.width() - axisW - px(4),
+                      area.height() - px(11));
     double lo = 0, hi = 0;
     for (const BeamPoint &pt : line) {
         const double v = c.downwards ? -c.value(pt) : c.value(pt);
@@ -201,8 +215,8 @@ void diagram(QPainter &p, const QRectF &area, const std::vector<BeamPoint> &line
     p.setPen(QPen(kInk, px(0.25)));
     p.drawLine(QPointF(plot.left(), Y(0)), QPointF(plot.right(), Y(0)));
     p.setPen(kMuted);
-    p.drawText(QRectF(area.left(), Y(0) - px(1.8), axisW - px(1.5), px(3.5)), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("0"));
+    p.drawText(QRectF(area.left(), Y(0) - px(1.8), axisW - px(1.5), px(3.5)),
+               Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
 
     // The curve, filled to the axis.
     QPainterPath path(QPointF(X(line.front().x), Y(0)));
@@ -222,8 +236,8 @@ void diagram(QPainter &p, const QRectF &area, const std::vector<BeamPoint> &line
     p.drawEllipse(m, px(0.7), px(0.7));
     p.setFont(font(7.6, true));
     const bool right = c.markAt < load.L * 0.6;
-    const QRectF room(right ? m.x() + px(2) : m.x() - px(62), m.y() < plot.center().y() ? m.y() + px(1) : m.y() - px(5),
-                      px(60), px(4));
+    const QRectF room(right ? m.x() + px(2) : m.x() - px(62),
+                      m.y() < plot.center().y() ? m.y() + px(1) : m.y() - px(5), px(60), px(4));
     QRectF label = p.boundingRect(room, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, c.mark);
     label.adjust(-px(0.8), -px(0.2), px(0.8), px(0.2));
     p.setPen(QPen(c.colour, px(0.2)));
@@ -317,7 +331,8 @@ void draw(QPdfWriter &writer, QPainter &p, const SheetContent &s)
         page.need(9);
         page.y += 2;
         const QColor c = s.verdict == "ok" ? kGreen : kRed;
-        const double h = page.text(kLeft + 2, kRight - kLeft - 4, qs(s.verdictText), font(10, true), c, false);
+        const double h =
+            page.text(kLeft + 2, kRight - kLeft - 4, qs(s.verdictText), font(10, true), c, false);
         p.setPen(QPen(c, px(0.4)));
         QColor bg = c;
         bg.setAlpha(28);
@@ -329,7 +344,9 @@ void draw(QPdfWriter &writer, QPainter &p, const SheetContent &s)
     if (!s.error.empty()) {
         page.need(8);
         page.y += 1;
-        page.y += page.text(kLeft, kRight - kLeft, tr("Error: ", "Fehler: ") + qs(s.error), font(9, true), kRed) + 1;
+        page.y +=
+            page.text(kLeft, kRight - kLeft, tr("Error: ", "Fehler: ") + qs(s.error), font(9, true), kRed) +
+            1;
     }
 
     if (s.beam) {
@@ -341,8 +358,7 @@ void draw(QPdfWriter &writer, QPainter &p, const SheetContent &s)
         const double w = kRight - kLeft;
         diagram(p, box(kLeft, page.y, w, 27), line, load,
                 {tr("Bending moment M(x) [Nm]", "Biegemoment M(x) [Nm]"),
-                 [](const BeamPoint &b) { return b.M; }, false, kBlue, mAt,
-                 qs(s.momentMark)});
+                 [](const BeamPoint &b) { return b.M; }, false, kBlue, mAt, qs(s.momentMark)});
         page.y += 27.5;
         diagram(p, box(kLeft, page.y, w, 27), line, load,
                 {tr("Deflection w(x) [mm], drawn downwards", "Durchbiegung w(x) [mm], nach unten gezeichnet"),
@@ -351,9 +367,8 @@ void draw(QPdfWriter &writer, QPainter &p, const SheetContent &s)
         page.y += 27.5;
         const double vAt = load.loadCase == 4 ? load.L : 0;
         diagram(p, box(kLeft, page.y, w, 18), line, load,
-                {tr("Shear force V(x) [N]", "Querkraft V(x) [N]"),
-                 [](const BeamPoint &b) { return b.V; }, false, QColor(0x55, 0x55, 0x55), vAt,
-                 qs(s.shearMark)});
+                {tr("Shear force V(x) [N]", "Querkraft V(x) [N]"), [](const BeamPoint &b) { return b.V; },
+                 false, QColor(0x55, 0x55, 0x55), vAt, qs(s.shearMark)});
         page.y += 19;
     }
     page.footnote();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The calculation sheet as a PDF: one A4 page drawn with Qt's own PDF writer, offscreen,
 // with the program's pictures and the lines along the beam. Needs Qt Gui and Svg only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/SheetContent.h"
 
 #include "calc/Shapes.h"
@@ -116,8 +117,8 @@ bool startsGerman()
     return id == 0x0407 || id == 0x1C07;
 }
 
-SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bool german, const std::string &date,
-                        const std::string &version)
+SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bool german,
+                        const std::string &date, const std::string &version)
 {
     const int lang = german ? 1 : 0;
     auto tr = [&](const char *en, const char *de) { return std::string(german ? de : en); };
@@ -135,7 +136,8 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
                                    kCaseNames[lang][in.loadCase - 1]
                              : tr("no load case: the section alone", "kein Lastfall: nur der Querschnitt");
     s.inputsHeading = tr("Inputs", "Eingaben");
-    s.resultsHeading = tr("Results (formulas of the Kurvex window)", "Ergebnisse (Formeln des Kurvex-Fensters)");
+    s.resultsHeading =
+        tr("Results (formulas of the Kurvex window)", "Ergebnisse (Formeln des Kurvex-Fensters)");
     s.extrasHeading = tr("Both edges and check", "Beide Ränder und Nachweis");
     s.catalogueHeading = tr("Catalogue geometry with root radii", "Katalogwerte mit Ausrundungen");
     s.diagramsHeading = tr("Along the beam", "Verlauf über den Träger");
@@ -182,19 +184,23 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
         s.inputs.push_back({tr("Strength fy", "Festigkeit fy"), std::string(*fy) + " MPa"});
     if (auto limit = given(kLimit))
         s.inputs.push_back({tr("Deflection limit", "Grenze f_lim"), "L/" + std::string(*limit)});
-    s.inputs.push_back({tr("Precision", "Genauigkeit"), std::to_string(in.precision) + tr(" places", " Stellen")});
+    s.inputs.push_back(
+        {tr("Precision", "Genauigkeit"), std::to_string(in.precision) + tr(" places", " Stellen")});
 
     if (in.material)
-        s.notes.push_back(tr("Material: ", "Werkstoff: ") + in.material->name + " (--material " + in.material->key +
+        s.notes.push_back(tr("Material: ", "Werkstoff: ") + in.material->name + " (--material " +
+                          in.material->key +
                           tr("; sources in kurvex-calc --help)", "; Quellen in kurvex-calc --help)"));
     if (in.profile) {
         std::string note = tr("Section: ", "Profil: ") + in.profile->name;
         std::string overridden;
         for (const auto &[dimension, value] : in.profile->dimensions())
             if (in.values[static_cast<std::size_t>(dimension)])
-                overridden += std::string(overridden.empty() ? "" : ", ") + kDimensions[static_cast<std::size_t>(dimension)].letter;
+                overridden += std::string(overridden.empty() ? "" : ", ") +
+                              kDimensions[static_cast<std::size_t>(dimension)].letter;
         if (!overridden.empty())
-            note += tr("; given values win over the table: ", "; angegebene Werte ersetzen die Tabelle: ") + overridden;
+            note += tr("; given values win over the table: ", "; angegebene Werte ersetzen die Tabelle: ") +
+                    overridden;
         s.notes.push_back(note);
         if (const std::string why = sectionNote(*in.profile, german); !why.empty())
             s.notes.push_back(why);
@@ -215,10 +221,18 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
         double w1 = 0, w2 = 0, k = 0;
         switch (s.shape) {
         case 7:
-        case 8: w1 = 2 * sv, w2 = B - 2 * sv, k = h; break;
-        case 10: w1 = sv, w2 = B - sv, k = sv; break;
-        case 11: w1 = t, w2 = B - t, k = sv; break;
-        default: w1 = sv, w2 = B - sv, k = t; break;
+        case 8:
+            w1 = 2 * sv, w2 = B - 2 * sv, k = h;
+            break;
+        case 10:
+            w1 = sv, w2 = B - sv, k = sv;
+            break;
+        case 11:
+            w1 = t, w2 = B - t, k = sv;
+            break;
+        default:
+            w1 = sv, w2 = B - sv, k = t;
+            break;
         }
         const double S = w1 * H + w2 * k;
         if (S != 0 && std::isfinite(S)) {
@@ -235,8 +249,8 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
             line.text = r.error.empty() ? tr("not computed", "nicht berechnet") : r.error;
             line.fault = !r.error.empty();
         } else {
-            line.text = std::string(kLabels[i].symbol) + " = " + formula + " = " + substitute(formula, vals) + " = " +
-                        text + unit(i);
+            line.text = std::string(kLabels[i].symbol) + " = " + formula + " = " + substitute(formula, vals) +
+                        " = " + text + unit(i);
         }
         return line;
     };
@@ -305,7 +319,8 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
         if (t.empty())
             return;
         const std::string_view u = kResults[static_cast<std::size_t>(o)].unit;
-        s.extras.push_back({label, (formula.empty() ? "" : formula + " = ") + t + (u.empty() ? "" : " " + std::string(u))});
+        s.extras.push_back(
+            {label, (formula.empty() ? "" : formula + " = ") + t + (u.empty() ? "" : " " + std::string(u))});
     };
     extra(Out::E, tr("Centroid e (from bottom)", "Schwerpunkt e (von unten)"));
     extra(Out::WTop, tr("W, top edge", "W, Oberkante"));
@@ -314,9 +329,11 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
     extra(Out::StressBottom, tr("σ, bottom edge", "σ, Unterkante"));
     extra(Out::StressMax, tr("Largest stress σmax", "Größte Spannung σmax"));
     if (auto fy = given(kFy))
-        extra(Out::Utilisation, tr("Utilisation", "Ausnutzung"), "σmax/fy = " + r[Out::StressMax] + " / " + std::string(*fy));
+        extra(Out::Utilisation, tr("Utilisation", "Ausnutzung"),
+              "σmax/fy = " + r[Out::StressMax] + " / " + std::string(*fy));
     if (auto limit = given(kLimit)) {
-        extra(Out::DeflectionLimit, tr("Deflection limit f_lim", "Grenzdurchbiegung f_lim"), "L/" + std::string(*limit) + " = " + num(p.laenge) + " / " + std::string(*limit));
+        extra(Out::DeflectionLimit, tr("Deflection limit f_lim", "Grenzdurchbiegung f_lim"),
+              "L/" + std::string(*limit) + " = " + num(p.laenge) + " / " + std::string(*limit));
         extra(Out::DeflectionUtilisation, tr("Deflection utilisation", "Ausnutzung Durchbiegung"),
               "f/f_lim = " + r[Out::Deflection] + " / " + r[Out::DeflectionLimit]);
     }
@@ -324,7 +341,8 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
     if (r.verdict == "ok")
         s.verdictText = tr("Verdict: ok, the check is met", "Ergebnis: ok, der Nachweis ist erfüllt");
     else if (r.verdict == "fails")
-        s.verdictText = tr("Verdict: fails, the check is not met", "Ergebnis: fails, der Nachweis ist nicht erfüllt");
+        s.verdictText =
+            tr("Verdict: fails, the check is not met", "Ergebnis: fails, der Nachweis ist nicht erfüllt");
     s.error = r.error;
 
     if (in.profile && !areaText.empty()) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a calculation sheet says, in German or English, built from one calculation of
 // kurvex-calc: the inputs with units, each result with its formula and the numbers put

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/Values.h"
 
 #include <charconv>
@@ -32,7 +33,10 @@ std::optional<int> wholeNumber(std::string_view text, int low, int high)
     return n;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The inputs of one calculation as kurvex-calc takes them, from the command line or
 // from one CSV row. Texts are kept as given and converted when the row is calculated,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kurvex-calc: the window's calculation for scripts, batches and checks.
 #include "app/Identity.h"
 #include "cli/Run.h"
@@ -7,6 +8,6 @@
 
 int main(int argc, char *argv[])
 {
-    return kurvex::cli::run(std::span<char *const>(argv, static_cast<std::size_t>(argc)), kurvex::kVersion, stdin,
-                            stdout, stderr);
+    return kurvex::cli::run(std::span<char *const>(argv, static_cast<std::size_t>(argc)), kurvex::kVersion,
+                            stdin, stdout, stderr);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes FloatToStr against a reference rounding built on the C library's exact
 // decimal expansion (printf prints every digit of a double at a precision of 800),
 // rounded half up by hand; the text must also read back with StrToFloat.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes StrToFloat against a second reading of the same grammar: a regular
 // expression decides acceptance, the C library's strtod (in the "C" locale) the
 // value, and a big-number limit the edge of the extended range.

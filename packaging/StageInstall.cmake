@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build tree BUILD_DIR (configuration CONFIG) into STAGE_ROOT/usr,
 # as the Debian package does, and checks that each path in EXPECTED (relative
 # to STAGE_ROOT) is a file there.

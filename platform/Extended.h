@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Checked extended-precision arithmetic.
 //
@@ -18,7 +19,8 @@
 
 namespace kurvex {
 
-static_assert(std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384,
+static_assert(std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384,
               "the checked arithmetic needs the x87 80-bit long double");
 
 class Ext {
@@ -65,7 +67,10 @@ inline double toDouble(Ext x)
     return d;
 }
 
-inline Ext floor(Ext x) { return Ext::raw(std::floor(x.value())); }
+inline Ext floor(Ext x)
+{
+    return Ext::raw(std::floor(x.value()));
+}
 
 } // namespace kurvex
 

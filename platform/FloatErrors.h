@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The error types that arithmetic and number conversion raise. Every handler of the
 // window lets them travel to the one guard that shows them (see platform/Guard.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Guard.h"
 
 #include "platform/MessageBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application object's way with an exception that leaves an event handler: its
 // message is shown in an error box titled "Kurvex", and the program goes on with the
@@ -26,8 +27,7 @@ int &guardDepth();
 std::exception_ptr &pendingException();
 } // namespace detail
 
-template <class F>
-void guarded(F &&handler) noexcept
+template <class F> void guarded(F &&handler) noexcept
 {
     const bool outermost = ++detail::guardDepth() == 1;
     std::exception_ptr failure;

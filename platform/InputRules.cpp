@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/InputRules.h"
 
 #include "platform/Extended.h"

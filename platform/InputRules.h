@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's numeric rules for what the user types and what it shows, free of any
 // widget so that kurvex-calc and the tests apply exactly the same ones.

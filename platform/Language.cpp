@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Language.h"
 
 #include <algorithm>
@@ -58,8 +59,8 @@ LANGID langIdFromLocale(std::string_view locale)
     if (sep != std::string::npos)
         key[sep] = '_';
 
-    const auto hit = std::find_if(kLocales.begin(), kLocales.end(),
-                                  [&](const LocaleId &l) { return l.name == key; });
+    const auto hit =
+        std::find_if(kLocales.begin(), kLocales.end(), [&](const LocaleId &l) { return l.name == key; });
     return hit != kLocales.end() ? hit->id : kCustomUnspecified;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The user's language as a Windows language identifier, which is what the start-up
 // rule of the window is written against.

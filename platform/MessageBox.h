@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one seam through which every message box of the program goes. The program
 // installs a presenter that shows a real modal box; tests install a recorder that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/NumberText.h"
 
 #include "platform/FloatErrors.h"
@@ -5,11 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <iterator>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -100,7 +101,8 @@ bool shortestFits(double magnitude, Rounded &r)
     char buf[40];
     const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
     // buf: d ['.' digits] 'e' sign exponent
-    const char *mark = static_cast<const char *>(std::memchr(buf, 'e', static_cast<std::size_t>(res.ptr - buf)));
+    const char *mark =
+        static_cast<const char *>(std::memchr(buf, 'e', static_cast<std::size_t>(res.ptr - buf)));
     const int count = mark - buf == 1 ? 1 : static_cast<int>(mark - buf) - 1;
     if (count > kDigits)
         return false;
@@ -173,7 +175,8 @@ bool scaledFits(double magnitude, Rounded &r)
             }
             return pairs;
         }();
-        auto high = static_cast<std::uint32_t>(m / 100'000'000), low = static_cast<std::uint32_t>(m % 100'000'000);
+        auto high = static_cast<std::uint32_t>(m / 100'000'000),
+             low = static_cast<std::uint32_t>(m % 100'000'000);
         for (int i = kDigits - 2; i >= 7; i -= 2, low /= 100)
             std::memcpy(r.digits + i, &kPairs[2 * (low % 100)], 2);
         for (int i = 5; i >= 1; i -= 2, high /= 100)

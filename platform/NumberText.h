@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Numbers as text, both ways, with the decimal separator as a parameter (the window
 // passes the user's). No locale of the C library is consulted.

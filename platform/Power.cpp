@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Power.h"
 
 #include "platform/MessageBox.h"

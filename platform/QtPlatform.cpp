@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/QtPlatform.h"
 
 #include "platform/MessageBox.h"
@@ -43,8 +44,8 @@ void installQtMessageBoxes()
         // picture also makes Qt search the desktop's icon themes: a quarter of the start-up.
         PlainButtons plain;
         QMessageBox box(r.icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                        QString::fromStdString(r.title), QString::fromStdString(r.text), QMessageBox::NoButton,
-                        owner);
+                        QString::fromStdString(r.title), QString::fromStdString(r.text),
+                        QMessageBox::NoButton, owner);
         box.findChild<QDialogButtonBox *>()->setStyle(&plain);
         box.setStandardButtons(QMessageBox::Ok);
         // No window of the program takes input while a box is open.
@@ -68,6 +69,9 @@ ScopedDecimalSeparator::ScopedDecimalSeparator(char separator) : previous_(separ
     separatorOverride() = separator;
 }
 
-ScopedDecimalSeparator::~ScopedDecimalSeparator() { separatorOverride() = previous_; }
+ScopedDecimalSeparator::~ScopedDecimalSeparator()
+{
+    separatorOverride() = previous_;
+}
 
 } // namespace kurvex

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The parts of the old platform that need Qt: real message boxes and the user's
 // regional decimal separator.

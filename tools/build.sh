@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The project's commands. Each installs what is missing, configures and builds first.
 #   run         start Kurvex
 #   test        build and run every test with ctest
@@ -82,7 +83,7 @@ case "$cmd" in
     lintian --fail-on error build-release/kurvex_*.deb
     ;;
   *)
-    sed -n '2,10p' "$0"
+    sed -n '3,11p' "$0"
     exit 2
     ;;
 esac

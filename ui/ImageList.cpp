@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ImageList.h"
 
 #include <QImage>
@@ -6,7 +7,10 @@
 #include <QtMath>
 
 // The resource lives in a static library; nothing would pull it in otherwise.
-static void initPictureResource() { Q_INIT_RESOURCE(pictures); }
+static void initPictureResource()
+{
+    Q_INIT_RESOURCE(pictures);
+}
 
 namespace kurvex {
 
@@ -22,7 +26,10 @@ QImage render(QSvgRenderer &svg, int side, QImage::Format format, Qt::GlobalColo
 }
 } // namespace
 
-TImageList::TImageList(QString folder) : folder_(std::move(folder)) { initPictureResource(); }
+TImageList::TImageList(QString folder) : folder_(std::move(folder))
+{
+    initPictureResource();
+}
 
 QPixmap TImageList::GetBitmap(int index, qreal devicePixelRatio) const
 {
@@ -52,7 +59,8 @@ QIcon windowIconPicture()
     if (!svg.isValid())
         return icon;
     for (const int size : {16, 32, 48, 64}) {
-        icon.addPixmap(QPixmap::fromImage(render(svg, size, QImage::Format_ARGB32_Premultiplied, Qt::transparent)));
+        icon.addPixmap(
+            QPixmap::fromImage(render(svg, size, QImage::Format_ARGB32_Premultiplied, Qt::transparent)));
     }
     return icon;
 }

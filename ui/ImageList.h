@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The picture list: 17 drawings of 160 x 160 addressed by index (0 the logo, 1-12 the
 // shapes, 13-16 the load cases), kept as SVG in the resources. A picture is rendered the

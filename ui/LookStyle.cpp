@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/LookStyle.h"
 
 #include "ui/Colors.h"

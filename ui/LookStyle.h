@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's own touches on whatever style Qt uses: the edits' thin flat frame over a
 // background taken from the palette, and a tight gap beside the radio indicators.

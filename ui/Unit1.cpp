@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
@@ -170,7 +171,10 @@ constexpr char kPictureIndex[] = "kurvexPicture";
 constexpr LANGID kGerman = 0x0407;
 constexpr LANGID kGermanAlt = 0x1C07;
 
-std::string_view view(const QByteArray &text) { return {text.constData(), static_cast<std::size_t>(text.size())}; }
+std::string_view view(const QByteArray &text)
+{
+    return {text.constData(), static_cast<std::size_t>(text.size())};
+}
 
 void registerTahoma()
 {
@@ -221,7 +225,10 @@ void setEditColor(QLineEdit *edit, const QColor &color)
     setRoleColor(edit, QPalette::Base, color); // LookStyle fills the flat frame with it
 }
 
-QColor editColor(const QLineEdit *edit) { return edit->palette().color(QPalette::Active, QPalette::Base); }
+QColor editColor(const QLineEdit *edit)
+{
+    return edit->palette().color(QPalette::Active, QPalette::Base);
+}
 
 TForm1::TForm1(QWidget *parent) : TForm1(GetUserDefaultLangID(), parent) {}
 
@@ -339,8 +346,10 @@ void TForm1::connectHandlers()
     const auto comboChanged = [this] { guarded([this] { ComboBox1Change(ui->ComboBox1); }); };
     connect(ui->ComboBox1, &QComboBox::activated, this, comboChanged);
     connect(ui->ComboBox1->lineEdit(), &QLineEdit::textEdited, this, comboChanged);
-    connect(ui->German1, &QAction::triggered, this, [this] { guarded([this] { German1Click(ui->German1); }); });
-    connect(ui->English1, &QAction::triggered, this, [this] { guarded([this] { English1Click(ui->English1); }); });
+    connect(ui->German1, &QAction::triggered, this,
+            [this] { guarded([this] { German1Click(ui->German1); }); });
+    connect(ui->English1, &QAction::triggered, this,
+            [this] { guarded([this] { English1Click(ui->English1); }); });
 }
 
 // ---- start-up ----
@@ -373,32 +382,69 @@ void TForm1::eingabeUebernehmen(QLineEdit *edit, double &member)
     const QByteArray text = edit->text().toUtf8();
     if (!textTaken(view(text)))
         return;
-    member = StrToFloat(view(text),
-                        userDecimalSeparator());
+    member = StrToFloat(view(text), userDecimalSeparator());
     AllesBerechnen();
 }
 
-void TForm1::EditHoehe1Change(QObject *) { eingabeUebernehmen(ui->EditHoehe1, Profil1.hoehe1); }
-void TForm1::EditHoehe2Change(QObject *) { eingabeUebernehmen(ui->EditHoehe2, Profil1.hoehe2); }
-void TForm1::EditBreite1Change(QObject *) { eingabeUebernehmen(ui->EditBreite1, Profil1.breite1); }
-void TForm1::EditBreite2Change(QObject *) { eingabeUebernehmen(ui->EditBreite2, Profil1.breite2); }
-void TForm1::EditStaerke1Change(QObject *) { eingabeUebernehmen(ui->EditStaerke1, Profil1.staerke1); }
-void TForm1::EditStaerke2Change(QObject *) { eingabeUebernehmen(ui->EditStaerke2, Profil1.staerke2); }
-void TForm1::EditDurchmesser1Change(QObject *) { eingabeUebernehmen(ui->EditDurchmesser1, Profil1.durchmesser1); }
-void TForm1::EditDurchmesser2Change(QObject *) { eingabeUebernehmen(ui->EditDurchmesser2, Profil1.durchmesser2); }
-void TForm1::EditStreckenlastChange(QObject *) { eingabeUebernehmen(ui->EditStreckenlast, Profil1.streckenlast); }
-void TForm1::EditPunktlastChange(QObject *) { eingabeUebernehmen(ui->EditPunktlast, Profil1.punktlast); }
-void TForm1::EditDichteChange(QObject *) { eingabeUebernehmen(ui->EditDichte, Profil1.dichte); }
-void TForm1::EditEmodulChange(QObject *) { eingabeUebernehmen(ui->EditEmodul, Profil1.emodul); }
-void TForm1::EditLaengeChange(QObject *) { eingabeUebernehmen(ui->EditLaenge, Profil1.laenge); }
+void TForm1::EditHoehe1Change(QObject *)
+{
+    eingabeUebernehmen(ui->EditHoehe1, Profil1.hoehe1);
+}
+void TForm1::EditHoehe2Change(QObject *)
+{
+    eingabeUebernehmen(ui->EditHoehe2, Profil1.hoehe2);
+}
+void TForm1::EditBreite1Change(QObject *)
+{
+    eingabeUebernehmen(ui->EditBreite1, Profil1.breite1);
+}
+void TForm1::EditBreite2Change(QObject *)
+{
+    eingabeUebernehmen(ui->EditBreite2, Profil1.breite2);
+}
+void TForm1::EditStaerke1Change(QObject *)
+{
+    eingabeUebernehmen(ui->EditStaerke1, Profil1.staerke1);
+}
+void TForm1::EditStaerke2Change(QObject *)
+{
+    eingabeUebernehmen(ui->EditStaerke2, Profil1.staerke2);
+}
+void TForm1::EditDurchmesser1Change(QObject *)
+{
+    eingabeUebernehmen(ui->EditDurchmesser1, Profil1.durchmesser1);
+}
+void TForm1::EditDurchmesser2Change(QObject *)
+{
+    eingabeUebernehmen(ui->EditDurchmesser2, Profil1.durchmesser2);
+}
+void TForm1::EditStreckenlastChange(QObject *)
+{
+    eingabeUebernehmen(ui->EditStreckenlast, Profil1.streckenlast);
+}
+void TForm1::EditPunktlastChange(QObject *)
+{
+    eingabeUebernehmen(ui->EditPunktlast, Profil1.punktlast);
+}
+void TForm1::EditDichteChange(QObject *)
+{
+    eingabeUebernehmen(ui->EditDichte, Profil1.dichte);
+}
+void TForm1::EditEmodulChange(QObject *)
+{
+    eingabeUebernehmen(ui->EditEmodul, Profil1.emodul);
+}
+void TForm1::EditLaengeChange(QObject *)
+{
+    eingabeUebernehmen(ui->EditLaenge, Profil1.laenge);
+}
 
 void TForm1::EditPraezisionChange(QObject *)
 {
     const QByteArray text = ui->EditPraezision->text().toUtf8();
     if (!textTaken(view(text)))
         return;
-    const double places = StrToFloat(view(text),
-                                     userDecimalSeparator());
+    const double places = StrToFloat(view(text), userDecimalSeparator());
     Profil1.praezision = truncToInt32(places);
     AllesBerechnen();
 }
@@ -419,18 +465,54 @@ void TForm1::profilGewaehlt(int shape)
     AllesBerechnen();
 }
 
-void TForm1::RadioButton1Click(QObject *) { profilGewaehlt(1); }
-void TForm1::RadioButton2Click(QObject *) { profilGewaehlt(2); }
-void TForm1::RadioButton3Click(QObject *) { profilGewaehlt(3); }
-void TForm1::RadioButton4Click(QObject *) { profilGewaehlt(4); }
-void TForm1::RadioButton5Click(QObject *) { profilGewaehlt(5); }
-void TForm1::RadioButton6Click(QObject *) { profilGewaehlt(6); }
-void TForm1::RadioButton7Click(QObject *) { profilGewaehlt(7); }
-void TForm1::RadioButton8Click(QObject *) { profilGewaehlt(8); }
-void TForm1::RadioButton9Click(QObject *) { profilGewaehlt(9); }
-void TForm1::RadioButton10Click(QObject *) { profilGewaehlt(10); }
-void TForm1::RadioButton11Click(QObject *) { profilGewaehlt(11); }
-void TForm1::RadioButton12Click(QObject *) { profilGewaehlt(12); }
+void TForm1::RadioButton1Click(QObject *)
+{
+    profilGewaehlt(1);
+}
+void TForm1::RadioButton2Click(QObject *)
+{
+    profilGewaehlt(2);
+}
+void TForm1::RadioButton3Click(QObject *)
+{
+    profilGewaehlt(3);
+}
+void TForm1::RadioButton4Click(QObject *)
+{
+    profilGewaehlt(4);
+}
+void TForm1::RadioButton5Click(QObject *)
+{
+    profilGewaehlt(5);
+}
+void TForm1::RadioButton6Click(QObject *)
+{
+    profilGewaehlt(6);
+}
+void TForm1::RadioButton7Click(QObject *)
+{
+    profilGewaehlt(7);
+}
+void TForm1::RadioButton8Click(QObject *)
+{
+    profilGewaehlt(8);
+}
+void TForm1::RadioButton9Click(QObject *)
+{
+    profilGewaehlt(9);
+}
+void TForm1::RadioButton10Click(QObject *)
+{
+    profilGewaehlt(10);
+}
+void TForm1::RadioButton11Click(QObject *)
+{
+    profilGewaehlt(11);
+}
+void TForm1::RadioButton12Click(QObject *)
+{
+    profilGewaehlt(12);
+}
 
 // ---- recalculation and display ----
 
@@ -481,10 +563,14 @@ void TForm1::ErgebnisAnzeigen()
 
 void TForm1::ergebnisSchreiben(QLineEdit *field, double value)
 {
-    writeText(field, QString::fromStdString(FloatToStr(Runden(value, Profil1.praezision), userDecimalSeparator())));
+    writeText(field,
+              QString::fromStdString(FloatToStr(Runden(value, Profil1.praezision), userDecimalSeparator())));
 }
 
-double TForm1::Runden(double x, std::int32_t n) { return roundToPlaces(x, n); }
+double TForm1::Runden(double x, std::int32_t n)
+{
+    return roundToPlaces(x, n);
+}
 
 void TForm1::bildZeigen(QLabel *image, int index)
 {
@@ -514,7 +600,13 @@ void TForm1::SpracheEnglisch()
     writeCaptions(*ui, false);
 }
 
-void TForm1::German1Click(QObject *) { SpracheDeutsch(); }
-void TForm1::English1Click(QObject *) { SpracheEnglisch(); }
+void TForm1::German1Click(QObject *)
+{
+    SpracheDeutsch();
+}
+void TForm1::English1Click(QObject *)
+{
+    SpracheEnglisch();
+}
 
 } // namespace kurvex

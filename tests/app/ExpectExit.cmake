@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs a program and checks how it ends: its exit status, and exactly one line on
 # stderr that matches a pattern. A crash or an abort is a failure, whatever it printed.
 #   cmake "-DCOMMAND=program|arg|..." -DEXIT=<status> "-DSTDERR=<regex>" -P ExpectExit.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/BeamLines.h"
 
 #include "calc/Profil.h"
@@ -31,14 +32,10 @@ BeamLoad loadOf(const LineCase &c)
 
 // Seeds from the record's defaults, a steel IPE-sized beam and awkward numbers.
 const LineCase kLineCases[] = {
-    {"Case1Defaults", 1, 1000, 100, 50, 25000, 737298},
-    {"Case2Defaults", 2, 1000, 100, 50, 25000, 737298},
-    {"Case3Defaults", 3, 1000, 100, 50, 25000, 737298},
-    {"Case4Defaults", 4, 1000, 100, 50, 25000, 737298},
-    {"Case1Steel", 1, 4500, 12000, 0, 210000, 19430000},
-    {"Case2Steel", 2, 6000, 0, 8500, 210000, 83560000},
-    {"Case3Odd", 3, 733.3, 37.7, 11, 69000, 12345.6},
-    {"Case4Odd", 4, 2718.28, 3, 314.159, 11000, 8.3e6},
+    {"Case1Defaults", 1, 1000, 100, 50, 25000, 737298},  {"Case2Defaults", 2, 1000, 100, 50, 25000, 737298},
+    {"Case3Defaults", 3, 1000, 100, 50, 25000, 737298},  {"Case4Defaults", 4, 1000, 100, 50, 25000, 737298},
+    {"Case1Steel", 1, 4500, 12000, 0, 210000, 19430000}, {"Case2Steel", 2, 6000, 0, 8500, 210000, 83560000},
+    {"Case3Odd", 3, 733.3, 37.7, 11, 69000, 12345.6},    {"Case4Odd", 4, 2718.28, 3, 314.159, 11000, 8.3e6},
 };
 
 class BeamLines : public testing::TestWithParam<LineCase> {};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/Profil.h"
 #include "calc/Shapes.h"
 

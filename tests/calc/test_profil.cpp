@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/Profil.h"
 #include "calc/Shapes.h"
 
@@ -69,7 +70,8 @@ TEST(ProfilRecord, MembersAreInDeclarationOrderWithThePrecisionLast)
     static_assert(std::is_standard_layout_v<profil>);
     const profil p;
     const auto offset = [&p](const void *member) {
-        return static_cast<std::size_t>(static_cast<const char *>(member) - reinterpret_cast<const char *>(&p));
+        return static_cast<std::size_t>(static_cast<const char *>(member) -
+                                        reinterpret_cast<const char *>(&p));
     };
     for (std::size_t i = 1; i < kProfilDoubles.size(); ++i)
         EXPECT_LT(offset(&(p.*kProfilDoubles[i - 1].member)), offset(&(p.*kProfilDoubles[i].member)))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the real kurvex-calc program with arguments and standard input, and collects its
 // exit status, standard output and standard error.
@@ -37,15 +38,15 @@ inline std::string slurp(const std::filesystem::path &p)
 
 inline CalcRun runCalc(const std::vector<std::string> &args, const std::string &input = {})
 {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("kurvex-calc-run-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kurvex-calc-run-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "in", std::ios::binary) << input;
     std::string command = shellQuoted(KURVEX_CALC_PATH);
     for (const std::string &a : args)
         command += " " + shellQuoted(a);
-    command += " <" + shellQuoted((dir / "in").string()) + " >" + shellQuoted((dir / "out").string()) + " 2>" +
-               shellQuoted((dir / "err").string());
+    command += " <" + shellQuoted((dir / "in").string()) + " >" + shellQuoted((dir / "out").string()) +
+               " 2>" + shellQuoted((dir / "err").string());
     CalcRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One calculation of kurvex-calc: the seed values, both edges of the asymmetric
 // sections against hand calculations, the check and the output forms.
 #include "cli/Calculation.h"
@@ -16,8 +17,8 @@
 namespace kurvex::cli {
 namespace {
 
-RowInput row(int shape, int loadCase, std::initializer_list<std::pair<const char *, const char *>> values = {},
-             int precision = 4)
+RowInput row(int shape, int loadCase,
+             std::initializer_list<std::pair<const char *, const char *>> values = {}, int precision = 4)
 {
     RowInput in;
     in.shape = shapeByNumber(shape);
@@ -60,20 +61,22 @@ TEST_P(SectionSeeds, ShowTheWindowsTexts)
         EXPECT_EQ(r.texts[i], "") << "no load case, no " << kResults[i].key;
 }
 
-INSTANTIATE_TEST_SUITE_P(Defaults, SectionSeeds, ::testing::Values(
-    SectionSeed{1, {"78.5398", "0.1571", "490.8739", "98.1748"}},
-    SectionSeed{2, {"58.9049", "0.1178", "460.1942", "92.0388"}},
-    SectionSeed{3, {"6400", "12.8", "3413333.3333", "85333.3333"}},
-    SectionSeed{4, {"4800", "9.6", "3200000", "80000"}},
-    SectionSeed{5, {"1536", "3.072", "1753088", "43827.2"}},
-    SectionSeed{6, {"1536", "3.072", "683008", "17075.2"}},
-    SectionSeed{7, {"3840", "7.68", "1365333.3333", "25600"}},
-    SectionSeed{8, {"3840", "7.68", "1365333.3333", "51200"}},
-    SectionSeed{9, {"6400", "12.8", "3413333.3333", "85333.3333"}},
-    SectionSeed{10, {"1216", "2.432", "737297.9649", "12923.1193"}},
-    SectionSeed{11, {"928", "1.856", "445622.4368", "7008.162"}},
-    SectionSeed{12, {"928", "1.856", "628525.6092", "22282.6927"}}),
-    [](const ::testing::TestParamInfo<SectionSeed> &info) { return "Shape" + std::to_string(info.param.shape); });
+INSTANTIATE_TEST_SUITE_P(Defaults, SectionSeeds,
+                         ::testing::Values(SectionSeed{1, {"78.5398", "0.1571", "490.8739", "98.1748"}},
+                                           SectionSeed{2, {"58.9049", "0.1178", "460.1942", "92.0388"}},
+                                           SectionSeed{3, {"6400", "12.8", "3413333.3333", "85333.3333"}},
+                                           SectionSeed{4, {"4800", "9.6", "3200000", "80000"}},
+                                           SectionSeed{5, {"1536", "3.072", "1753088", "43827.2"}},
+                                           SectionSeed{6, {"1536", "3.072", "683008", "17075.2"}},
+                                           SectionSeed{7, {"3840", "7.68", "1365333.3333", "25600"}},
+                                           SectionSeed{8, {"3840", "7.68", "1365333.3333", "51200"}},
+                                           SectionSeed{9, {"6400", "12.8", "3413333.3333", "85333.3333"}},
+                                           SectionSeed{10, {"1216", "2.432", "737297.9649", "12923.1193"}},
+                                           SectionSeed{11, {"928", "1.856", "445622.4368", "7008.162"}},
+                                           SectionSeed{12, {"928", "1.856", "628525.6092", "22282.6927"}}),
+                         [](const ::testing::TestParamInfo<SectionSeed> &info) {
+                             return "Shape" + std::to_string(info.param.shape);
+                         });
 
 TEST(SectionSeeds, TwelveWithThicknessesExchangedIsElevenTurnedOver)
 {
@@ -139,9 +142,9 @@ class AsymmetricEdges : public ::testing::TestWithParam<EdgeCase> {};
 TEST_P(AsymmetricEdges, MatchTheHandCalculation)
 {
     const EdgeCase &c = GetParam();
-    const Result r = calculated(
-        row(c.shape, 1, {{"B", "100"}, {"H", "60"}, {"h", "12"}, {"s", "10"}, {"t", "6"}, {"F", "2500"}, {"L", "2500"}},
-            10));
+    const Result r = calculated(row(
+        c.shape, 1,
+        {{"B", "100"}, {"H", "60"}, {"h", "12"}, {"s", "10"}, {"t", "6"}, {"F", "2500"}, {"L", "2500"}}, 10));
     auto near = [](double got, double want) { return std::fabs(got - want) <= std::fabs(want) * 1e-9; };
     EXPECT_PRED2(near, number(r, Out::E), c.e);
     EXPECT_PRED2(near, number(r, Out::WTop), c.wTop);
@@ -155,18 +158,22 @@ TEST_P(AsymmetricEdges, MatchTheHandCalculation)
     EXPECT_EQ(r[Out::Stress], wIsTop ? r[Out::StressTop] : r[Out::StressBottom]);
 }
 
-INSTANTIATE_TEST_SUITE_P(HandCalculated, AsymmetricEdges, ::testing::Values(
-    // legs 2 x (10 x 48) on a base 100 x 12 at the bottom
-    EdgeCase{7, 19.3333333333, 16689.8360656, 35106.2068966, 93.6198530567, 44.5077989942},
-    // the same, base at the top
-    EdgeCase{8, 40.6666666667, 35106.2068966, 16689.8360656, 44.5077989942, 93.6198530567},
-    // upright leg 10 x 60 and horizontal leg 90 x 10 at the bottom
-    EdgeCase{10, 15, 9166.66666667, 27500, 170.454545455, 56.8181818182},
-    // flange 100 x 10 on top of a web 6 x 50
-    EdgeCase{11, 48.0769230769, 23360.2150538, 5793.33333333, 66.8872266974, 269.706559264},
-    // flange 100 x 6 at the bottom under a web 10 x 54
-    EdgeCase{12, 17.2105263158, 9086.56826568, 22591.3761468, 171.957107933, 69.1635600172}),
-    [](const ::testing::TestParamInfo<EdgeCase> &info) { return "Shape" + std::to_string(info.param.shape); });
+INSTANTIATE_TEST_SUITE_P(
+    HandCalculated, AsymmetricEdges,
+    ::testing::Values(
+        // legs 2 x (10 x 48) on a base 100 x 12 at the bottom
+        EdgeCase{7, 19.3333333333, 16689.8360656, 35106.2068966, 93.6198530567, 44.5077989942},
+        // the same, base at the top
+        EdgeCase{8, 40.6666666667, 35106.2068966, 16689.8360656, 44.5077989942, 93.6198530567},
+        // upright leg 10 x 60 and horizontal leg 90 x 10 at the bottom
+        EdgeCase{10, 15, 9166.66666667, 27500, 170.454545455, 56.8181818182},
+        // flange 100 x 10 on top of a web 6 x 50
+        EdgeCase{11, 48.0769230769, 23360.2150538, 5793.33333333, 66.8872266974, 269.706559264},
+        // flange 100 x 6 at the bottom under a web 10 x 54
+        EdgeCase{12, 17.2105263158, 9086.56826568, 22591.3761468, 171.957107933, 69.1635600172}),
+    [](const ::testing::TestParamInfo<EdgeCase> &info) {
+        return "Shape" + std::to_string(info.param.shape);
+    });
 
 TEST(SymmetricEdges, BothEdgesHaveTheWindowsW)
 {
@@ -193,7 +200,7 @@ TEST(Check, SteelS235AgainstStrengthAndSpanOver300)
     EXPECT_EQ(r[Out::DeflectionUtilisation], "5.7297");
     EXPECT_EQ(r.verdict, "fails");
 
-    in.values[kFy] = "600"; // a given value beats the material's
+    in.values[kFy] = "600";   // a given value beats the material's
     in.values[kLimit] = "50"; // L/50 = 60 mm
     r = calculated(in);
     EXPECT_EQ(r[Out::Utilisation], "0.8556");
@@ -268,13 +275,16 @@ TEST(OutputForms, QuoteAndEscapeWhatNeedsIt)
     Output csv(nullptr), json(nullptr);
     writeRow(Format::Csv, in, r, csv);
     writeRow(Format::Json, in, r, json);
-    EXPECT_EQ(csv.pending(), "\"a \"\"b\"\", c\n\",1,,78.5398,0.1571,490.8739,98.1748,,,,,5,98.1748,98.1748,,,,,,,,x\\y\x01\n");
-    EXPECT_EQ(json.pending(), "{\"id\":\"a \\\"b\\\", c\\u000a\",\"shape\":1,\"case\":null,\"area\":78.5398,\"mass\":0.1571,"
-                              "\"I\":490.8739,\"W\":98.1748,\"deflection\":null,\"moment\":null,\"stress\":null,"
-                              "\"strain\":null,\"e\":5,\"W_top\":98.1748,\"W_bottom\":98.1748,\"stress_top\":null,"
-                              "\"stress_bottom\":null,\"stress_max\":null,\"utilisation\":null,"
-                              "\"deflection_limit\":null,\"deflection_utilisation\":null,\"verdict\":null,"
-                              "\"error\":\"x\\\\y\\u0001\"}\n");
+    EXPECT_EQ(
+        csv.pending(),
+        "\"a \"\"b\"\", c\n\",1,,78.5398,0.1571,490.8739,98.1748,,,,,5,98.1748,98.1748,,,,,,,,x\\y\x01\n");
+    EXPECT_EQ(json.pending(),
+              "{\"id\":\"a \\\"b\\\", c\\u000a\",\"shape\":1,\"case\":null,\"area\":78.5398,\"mass\":0.1571,"
+              "\"I\":490.8739,\"W\":98.1748,\"deflection\":null,\"moment\":null,\"stress\":null,"
+              "\"strain\":null,\"e\":5,\"W_top\":98.1748,\"W_bottom\":98.1748,\"stress_top\":null,"
+              "\"stress_bottom\":null,\"stress_max\":null,\"utilisation\":null,"
+              "\"deflection_limit\":null,\"deflection_utilisation\":null,\"verdict\":null,"
+              "\"error\":\"x\\\\y\\u0001\"}\n");
 }
 
 TEST(OutputForms, ScientificTextsAreJsonNumbers)

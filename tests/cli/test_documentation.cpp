@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manual page and --help name every shape, material, value, column and exit status
 // that the program knows, so that adding one without documenting it fails here.
 #include "cli/Calculation.h"

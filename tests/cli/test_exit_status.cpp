@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every way kurvex-calc can end, run as the real program: the exit status, and the one
 // message on standard error that names what (and where) was wrong.
 #include "RunCalc.h"
@@ -20,7 +21,10 @@ struct ExitCase {
     std::string out; // must appear on standard output
 };
 
-void PrintTo(const ExitCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ExitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ExitStatus : public ::testing::TestWithParam<ExitCase> {};
 

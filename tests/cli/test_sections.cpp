@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/Sections.h"
 
 #include "calc/Profil.h"
@@ -29,8 +30,8 @@ struct Published {
 };
 
 const Published kPublished[] = {
-    {"IPE 200", 28.48, 1943},   {"IPE 300", 53.81, 8356},     {"HEB 200", 78.08, 5696},
-    {"HEA 300", 112.5, 18260},  {"UPE 200", 29.0, 1910},      {"L 100x100x10", 19.2, 177},
+    {"IPE 200", 28.48, 1943},      {"IPE 300", 53.81, 8356},    {"HEB 200", 78.08, 5696},
+    {"HEA 300", 112.5, 18260},     {"UPE 200", 29.0, 1910},     {"L 100x100x10", 19.2, 177},
     {"RHS 200x100x8", 44.8, 2234}, {"CHS 168.3x8", 40.3, 1300},
 };
 
@@ -132,15 +133,17 @@ TEST_P(SectionName, EngineersSpellingsFindTheListedSection)
 
 INSTANTIATE_TEST_SUITE_P(
     Spellings, SectionName,
-    testing::Values(Spelling{"IPE 200", "IPE 200"}, Spelling{"ipe200", "IPE 200"}, Spelling{" Ipe  200 ", "IPE 200"},
-                    Spelling{"HE200B", "HEB 200"}, Spelling{"he 200 b", "HEB 200"}, Spelling{"HEB200", "HEB 200"},
-                    Spelling{"HE300A", "HEA 300"}, Spelling{"HE 1000 M", "HEM 1000"}, Spelling{"unp200", "UPN 200"},
-                    Spelling{"L100x10", "L 100x100x10"}, Spelling{"L 100 x 100 x 10", "L 100x100x10"},
-                    Spelling{"l100X50x8", "L 100x50x8"}, Spelling{"RHS200x100x8", "RHS 200x100x8"},
-                    Spelling{"rhs 200*100*8.0", "RHS 200x100x8"}, Spelling{"RHS100x100x5", "SHS 100x100x5"},
-                    Spelling{"SHS100x5", "SHS 100x100x5"}, Spelling{"CHS168.3x8", "CHS 168.3x8"},
-                    Spelling{"chs 168,3 x 8", "CHS 168.3x8"}, Spelling{"FL100x10", "FL 100x10"},
-                    Spelling{"RD20", "RD 20"}, Spelling{"rd 12.5", "RD 12.5"}),
+    testing::Values(Spelling{"IPE 200", "IPE 200"}, Spelling{"ipe200", "IPE 200"},
+                    Spelling{" Ipe  200 ", "IPE 200"}, Spelling{"HE200B", "HEB 200"},
+                    Spelling{"he 200 b", "HEB 200"}, Spelling{"HEB200", "HEB 200"},
+                    Spelling{"HE300A", "HEA 300"}, Spelling{"HE 1000 M", "HEM 1000"},
+                    Spelling{"unp200", "UPN 200"}, Spelling{"L100x10", "L 100x100x10"},
+                    Spelling{"L 100 x 100 x 10", "L 100x100x10"}, Spelling{"l100X50x8", "L 100x50x8"},
+                    Spelling{"RHS200x100x8", "RHS 200x100x8"}, Spelling{"rhs 200*100*8.0", "RHS 200x100x8"},
+                    Spelling{"RHS100x100x5", "SHS 100x100x5"}, Spelling{"SHS100x5", "SHS 100x100x5"},
+                    Spelling{"CHS168.3x8", "CHS 168.3x8"}, Spelling{"chs 168,3 x 8", "CHS 168.3x8"},
+                    Spelling{"FL100x10", "FL 100x10"}, Spelling{"RD20", "RD 20"},
+                    Spelling{"rd 12.5", "RD 12.5"}),
     [](const testing::TestParamInfo<Spelling> &info) { return "Case" + std::to_string(info.index); });
 
 TEST(SectionNames, UnknownNamesAreNotGuessed)
@@ -198,7 +201,8 @@ TEST(SectionTable, NotesForWhatTheFormulasCannotShow)
 {
     EXPECT_NE(sectionNote(*findSection("UPN 200"), false).find("sloping"), std::string::npos);
     EXPECT_NE(sectionNote(*findSection("UPN 200"), true).find("geneigte"), std::string::npos);
-    EXPECT_NE(sectionNote(*findSection("RHS 200x100x8"), false).find("not on the safe side"), std::string::npos);
+    EXPECT_NE(sectionNote(*findSection("RHS 200x100x8"), false).find("not on the safe side"),
+              std::string::npos);
     EXPECT_NE(sectionNote(*findSection("L 100x10"), false).find("not on the safe side"), std::string::npos);
     EXPECT_TRUE(sectionNote(*findSection("IPE 200"), false).empty());
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculation sheet and the files beside it, through the real kurvex-calc: the PDF
 // is read back with pdftotext and rendered with pdftoppm (poppler-utils).
 #include <QColor>
@@ -52,7 +53,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Ran run(const std::vector<std::string> &args, const std::string &stdinText = {}, const std::string &env = {})
+    Ran run(const std::vector<std::string> &args, const std::string &stdinText = {},
+            const std::string &env = {})
     {
         std::string cmd = env + (env.empty() ? "" : " ") + quote(KURVEX_CALC);
         for (const std::string &a : args)
@@ -73,7 +75,8 @@ protected:
     {
         const fs::path txt = pdf.string() + ".txt";
         const std::string cmd = "pdftotext -enc UTF-8 " + quote(pdf) + ' ' + quote(txt);
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << "pdftotext (poppler-utils, tools/deps.sh) failed on " << pdf;
+        EXPECT_EQ(std::system(cmd.c_str()), 0)
+            << "pdftotext (poppler-utils, tools/deps.sh) failed on " << pdf;
         // Lines wrap where the page is full: compare with single spaces.
         std::string t;
         for (char c : slurp(txt)) {
@@ -104,7 +107,9 @@ protected:
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QColor p = image.pixelColor(x, y);
-                if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) < 60)
+                if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
+                        std::abs(p.blue() - c.blue()) <
+                    60)
                     ++n;
             }
         return n;
@@ -155,8 +160,8 @@ struct SheetCase {
     const char *lang;
 };
 
-const char *const kUnits[8][2] = {{"area", "mm²"},        {"mass", "kg"},    {"I", "mm⁴"},     {"W", "mm³"},
-                                  {"deflection", "mm"},   {"moment", "Nm"}, {"stress", "MPa"}, {"strain", "%"}};
+const char *const kUnits[8][2] = {{"area", "mm²"},      {"mass", "kg"},   {"I", "mm⁴"},      {"W", "mm³"},
+                                  {"deflection", "mm"}, {"moment", "Nm"}, {"stress", "MPa"}, {"strain", "%"}};
 
 class SheetCases : public Sheet, public testing::WithParamInterface<SheetCase> {};
 
@@ -177,7 +182,8 @@ TEST_P(SheetCases, ShowsWhatKurvexCalcPrints)
         const std::string shown = cell(row, key);
         if (shown.empty())
             continue;
-        EXPECT_NE(text.find("= " + shown + " " + unit), std::string::npos) << key << " = " << shown << "\n" << text;
+        EXPECT_NE(text.find("= " + shown + " " + unit), std::string::npos) << key << " = " << shown << "\n"
+                                                                           << text;
     }
     for (const std::string &a : c.args) {
         if (a.size() > 2 && a[1] == '=' && std::string("HhBbstDd").find(a[0]) != std::string::npos) {
@@ -199,7 +205,8 @@ TEST_P(SheetCases, ShowsWhatKurvexCalcPrints)
     const QImage page = render(pdf);
     ASSERT_FALSE(page.isNull());
     EXPECT_NEAR(page.width() / double(page.height()), 210.0 / 297.0, 0.01); // A4
-    const int green = pixelsNear(page, QColor(0x1b, 0x7a, 0x2e)), red = pixelsNear(page, QColor(0xb3, 0x1b, 0x1b));
+    const int green = pixelsNear(page, QColor(0x1b, 0x7a, 0x2e)),
+              red = pixelsNear(page, QColor(0xb3, 0x1b, 0x1b));
     if (verdict.empty()) {
         EXPECT_EQ(text.find(german ? "Ergebnis:" : "Verdict:"), std::string::npos);
     } else {
@@ -213,14 +220,16 @@ TEST_P(SheetCases, ShowsWhatKurvexCalcPrints)
 
 const SheetCase kSheetCases[] = {
     {"IBeamChecksOk",
-     {"--shape", "i", "--case", "1", "B=100", "H=200", "s=8.5", "t=5.6", "E=210000", "L=4000", "F=5000", "fy=235",
-      "limit=300"},
+     {"--shape", "i", "--case", "1", "B=100", "H=200", "s=8.5", "t=5.6", "E=210000", "L=4000", "F=5000",
+      "fy=235", "limit=300"},
      "en"},
     {"AngleFailsGerman",
-     {"--shape", "angle", "--case", "2", "--precision", "3", "B=60", "H=60", "s=6", "L=2500", "q=2000", "E=70000",
-      "fy=160", "limit=250"},
+     {"--shape", "angle", "--case", "2", "--precision", "3", "B=60", "H=60", "s=6", "L=2500", "q=2000",
+      "E=70000", "fy=160", "limit=250"},
      "de"},
-    {"THeadCantilever", {"--shape", "t-head", "--case", "3", "--precision", "6", "B=90", "H=70", "s=7", "t=9"}, "en"},
+    {"THeadCantilever",
+     {"--shape", "t-head", "--case", "3", "--precision", "6", "B=90", "H=70", "s=7", "t=9"},
+     "en"},
     {"TubeEvenLoadGerman", {"--shape", "tube", "--case", "4", "--precision", "2", "D=60.3", "d=52.3"}, "de"},
     {"SectionAlone", {"--shape", "rect-tube", "B=50", "b=40", "H=100", "h=90"}, "en"},
 };
@@ -231,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, SheetCases, testing::ValuesIn(kSheetCases),
 TEST_F(Sheet, AStandardSectionShowsItsCatalogueGeometryAndWhatOverridesIt)
 {
     const fs::path pdf = dir / "ipe.pdf";
-    const Ran r = run({"--profile", "IPE 200", "--case", "1", "H=210", "--report", pdf.string(), "--lang", "en"});
+    const Ran r =
+        run({"--profile", "IPE 200", "--case", "1", "H=210", "--report", pdf.string(), "--lang", "en"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string text = pdfText(pdf);
     EXPECT_NE(text.find("Section: IPE 200; given values win over the table: H"), std::string::npos) << text;
@@ -251,7 +261,8 @@ TEST_F(Sheet, AFaultyValueIsShownAsGiven)
     EXPECT_NE(text.find("H 8o mm"), std::string::npos) << text;
     // Once in each of the eight result lines, once as the error.
     int shown = 0;
-    for (std::size_t at = 0; (at = text.find("'8o' is not a valid floating point value.", at)) != std::string::npos; ++at)
+    for (std::size_t at = 0;
+         (at = text.find("'8o' is not a valid floating point value.", at)) != std::string::npos; ++at)
         ++shown;
     EXPECT_EQ(shown, 9) << text;
     EXPECT_EQ(text.find("M max"), std::string::npos) << "no lines without results";
@@ -264,7 +275,8 @@ TEST_F(Sheet, SheetsChangeNothingInTheBatchOutput)
     const std::string batch = "id,shape,case,L,q,F,H\na,5,1,1234.5,7.5,99.9,80.5\nb,7,2,2000,50.25,10,60\n"
                               "c,11,3,999.9,1,2.5,70\n";
     fs::create_directory(dir / "sheets");
-    const Ran with = run({"--batch", "-", "--report", (dir / "sheets").string()}, batch, "LC_ALL=de_DE.UTF-8");
+    const Ran with =
+        run({"--batch", "-", "--report", (dir / "sheets").string()}, batch, "LC_ALL=de_DE.UTF-8");
     const Ran without = run({"--batch", "-"}, batch, "LC_ALL=de_DE.UTF-8");
     ASSERT_EQ(with.status, 0) << with.err;
     EXPECT_EQ(with.out, without.out);
@@ -278,10 +290,12 @@ TEST_F(Sheet, TheDefaultLanguageIsTheWindowsStartLanguage)
     const struct {
         const char *env;
         const char *heading;
-    } cases[] = {{"LC_ALL=de_DE.UTF-8", "Eingaben"}, {"LC_ALL=de_CH.UTF-8", "Inputs"}, {"LC_ALL=C", "Inputs"}};
+    } cases[] = {
+        {"LC_ALL=de_DE.UTF-8", "Eingaben"}, {"LC_ALL=de_CH.UTF-8", "Inputs"}, {"LC_ALL=C", "Inputs"}};
     for (const auto &c : cases) {
         const fs::path pdf = dir / "lang.pdf";
-        ASSERT_EQ(run({"--shape", "3", "--case", "2", "--report", pdf.string()}, {}, c.env).status, 0) << c.env;
+        ASSERT_EQ(run({"--shape", "3", "--case", "2", "--report", pdf.string()}, {}, c.env).status, 0)
+            << c.env;
         EXPECT_NE(pdfText(pdf).find(c.heading), std::string::npos) << c.env;
     }
 }
@@ -289,7 +303,8 @@ TEST_F(Sheet, TheDefaultLanguageIsTheWindowsStartLanguage)
 // A profile column picks a row's section; NAME=VALUE cells still win.
 TEST_F(Sheet, AProfileColumnInABatch)
 {
-    const Ran r = run({"--batch", "-", "--format", "json"}, "id,profile,case,H\nipe,IPE 200,1,\nflat,FL100x10,,\nhigher,HE200B,2,210\n");
+    const Ran r = run({"--batch", "-", "--format", "json"},
+                      "id,profile,case,H\nipe,IPE 200,1,\nflat,FL100x10,,\nhigher,HE200B,2,210\n");
     ASSERT_EQ(r.status, 0) << r.err;
     std::istringstream lines(r.out);
     std::string ipe, flat, higher;
@@ -303,7 +318,8 @@ TEST_F(Sheet, AProfileColumnInABatch)
     EXPECT_NE(higher.find("\"area\":7620,"), std::string::npos) << higher;
     const Ran bad = run({"--batch", "-"}, "profile\nIPE 210\n");
     EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.err.find("line 2, column 'profile': unknown profile 'IPE 210'; closest: IPE 200"), std::string::npos)
+    EXPECT_NE(bad.err.find("line 2, column 'profile': unknown profile 'IPE 210'; closest: IPE 200"),
+              std::string::npos)
         << bad.err;
 }
 
@@ -350,12 +366,12 @@ TEST_F(Sheet, ABatchWritesOneSheetPerRowNamedByIdOrRowNumber)
 {
     const fs::path out = dir / "sheets";
     fs::create_directory(out);
-    const Ran r = run({"--batch", "-", "--report", out.string() + "/", "--lang", "en"},
-                      "id,shape,case,L,E\n"
-                      "first,1,1,1000,\n"
-                      ",2,2,2000,\n"
-                      "a/b,3,3,500,0\n"
-                      "..,profile-less,,,\n");
+    const Ran r =
+        run({"--batch", "-", "--report", out.string() + "/", "--lang", "en"}, "id,shape,case,L,E\n"
+                                                                              "first,1,1,1000,\n"
+                                                                              ",2,2,2000,\n"
+                                                                              "a/b,3,3,500,0\n"
+                                                                              "..,profile-less,,,\n");
     // The last row has an unknown shape: a usage error after three sheets.
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_TRUE(fs::exists(out / "first.pdf"));
@@ -370,7 +386,8 @@ TEST_F(Sheet, ABatchWritesOneSheetPerRowNamedByIdOrRowNumber)
 TEST_F(Sheet, DiagramCsvHasTheLinesAndTheirMaximaAreThePrintedResults)
 {
     const fs::path csv = dir / "lines.csv";
-    const Ran r = run({"--shape", "h", "--case", "4", "--format", "csv", "--diagram", csv.string(), "L=1500", "q=800"});
+    const Ran r =
+        run({"--shape", "h", "--case", "4", "--format", "csv", "--diagram", csv.string(), "L=1500", "q=800"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream in(csv);
     std::string line;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/InputRules.h"
 
 #include "platform/FloatErrors.h"
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TakenRow{"TwoZeros", "00", true}, TakenRow{"ZeroThenSpace", "0 ", true},
                     TakenRow{"ZeroFraction", "0.5", true}, TakenRow{"One", "1", true},
                     TakenRow{"Nine", "9", true}, TakenRow{"Letter", "abc", true},
-                    TakenRow{"Colon", ":", true}, // 0x3A, just above '9'
+                    TakenRow{"Colon", ":", true},   // 0x3A, just above '9'
                     TakenRow{"Slash", "/5", false}, // 0x2F, just below '0'
                     TakenRow{"Minus", "-1", false}, TakenRow{"Plus", "+1", false},
                     TakenRow{"LeadingSpace", " 1", false}, TakenRow{"LeadingSeparator", ".5", false},
@@ -88,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         // -2.5 + 0.5 = -2: a negative half goes toward plus infinity.
         RoundRow{"NegativeHalfTowardPlusInfinity", -2.5, 0, -2}, RoundRow{"NegativeBelowHalf", -2.6, 0, -3},
         RoundRow{"NegativePlacesRoundToHundreds", 1234.5678, -2, 1200},
-        RoundRow{"NegativePlacesHalf", 1250, -2, 1300},
-        RoundRow{"FourPlacesDown", 0.00004999, 4, 0},
+        RoundRow{"NegativePlacesHalf", 1250, -2, 1300}, RoundRow{"FourPlacesDown", 0.00004999, 4, 0},
         // The double 0.245 lies below 0.245, and 100 x it + 0.5 = 24.99999999999999956 in
         // extended precision; stored as a double that is 25, so the result is 0.25, not 0.24.
         RoundRow{"SumIsStoredAsADoubleBeforeTheFloor", 0.245, 2, 0.25},
@@ -97,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 0.30000000000000004; dividing 3 by 10 would give 0.3.
         RoundRow{"MultipliesByTheInversePower", 0.3, 1, 0.30000000000000004},
         // floor(0.5) = 0 times 10^-3: a positive zero, also for a negative zero given.
-        RoundRow{"NegativeZeroBecomesZero", -0.0, 3, 0.0},
-        RoundRow{"FarNegativePlacesGiveZero", 7, -308, 0}),
+        RoundRow{"NegativeZeroBecomesZero", -0.0, 3, 0.0}, RoundRow{"FarNegativePlacesGiveZero", 7, -308, 0}),
     [](const testing::TestParamInfo<RoundRow> &info) { return std::string(info.param.name); });
 
 TEST(RoundToPlacesFaults, AnIntermediateBeyondTheDoubleRangeOverflowsWithoutABox)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Language.h"
 
 #include <gtest/gtest.h>
@@ -103,16 +104,16 @@ TEST_P(UserLanguage, FollowsTheMessagesPrecedence)
 
 INSTANTIATE_TEST_SUITE_P(
     Precedence, UserLanguage,
-    testing::Values(
-        EnvCase{"NothingSetMeansUSEnglish", nullptr, nullptr, nullptr, nullptr, 0x0409},
-        EnvCase{"LangAlone", nullptr, nullptr, "de_AT.UTF-8", nullptr, 0x0C07},
-        EnvCase{"MessagesOverridesLang", nullptr, "de_CH.UTF-8", "en_GB.UTF-8", nullptr, 0x0807},
-        EnvCase{"LcAllOverridesBoth", "de_DE.UTF-8", "de_CH.UTF-8", "en_GB.UTF-8", nullptr, 0x0407},
-        EnvCase{"LcAllCOverridesAGermanLang", "C", nullptr, "de_DE.UTF-8", nullptr, 0x0409},
-        // an empty variable counts as unset, as for the C library
-        EnvCase{"EmptyVariablesAreSkipped", "", "", "de_LU.UTF-8", nullptr, 0x1007},
-        // other categories do not choose the language of messages
-        EnvCase{"NumericIsIgnored", nullptr, nullptr, "en_GB.UTF-8", "de_DE.UTF-8", 0x0809}),
+    testing::Values(EnvCase{"NothingSetMeansUSEnglish", nullptr, nullptr, nullptr, nullptr, 0x0409},
+                    EnvCase{"LangAlone", nullptr, nullptr, "de_AT.UTF-8", nullptr, 0x0C07},
+                    EnvCase{"MessagesOverridesLang", nullptr, "de_CH.UTF-8", "en_GB.UTF-8", nullptr, 0x0807},
+                    EnvCase{"LcAllOverridesBoth", "de_DE.UTF-8", "de_CH.UTF-8", "en_GB.UTF-8", nullptr,
+                            0x0407},
+                    EnvCase{"LcAllCOverridesAGermanLang", "C", nullptr, "de_DE.UTF-8", nullptr, 0x0409},
+                    // an empty variable counts as unset, as for the C library
+                    EnvCase{"EmptyVariablesAreSkipped", "", "", "de_LU.UTF-8", nullptr, 0x1007},
+                    // other categories do not choose the language of messages
+                    EnvCase{"NumericIsIgnored", nullptr, nullptr, "en_GB.UTF-8", "de_DE.UTF-8", 0x0809}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

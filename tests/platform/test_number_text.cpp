@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/NumberText.h"
 
 #include "platform/FloatErrors.h"

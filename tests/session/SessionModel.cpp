@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SessionModel.h"
 
 #include <clocale>
@@ -9,7 +10,10 @@ namespace kurvex::session {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // QApplication adopts the environment's locale; the reference conversions must not.
 locale_t cLocale()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The session's own idea of what the window does with a text, written from the
 // documented rules only: which input texts are taken, what they convert to, and what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long seeded session of random user actions on the real window. After every
 // action, and inside every handler run it causes, the window is compared with an
 // independent model: which texts are taken and what they store, which inputs are
@@ -45,17 +46,19 @@ constexpr std::size_t kPunktlast = 9;
 constexpr std::size_t kPraezision = 13;
 
 const std::array<const char *, kInputCount> kInputNames{
-    "EditHoehe1",    "EditHoehe2",       "EditBreite1",      "EditBreite2",      "EditStaerke1",
-    "EditStaerke2",  "EditDurchmesser1", "EditDurchmesser2", "EditStreckenlast", "EditPunktlast",
-    "EditDichte",    "EditEmodul",       "EditLaenge",       "EditPraezision"};
-const std::array<const char *, kInputCount> kStartTexts{"80", "40", "80", "40", "8",  "4",    "10",
-                                                        "5",  "50", "100", "2", "25000", "1000", "4"};
-constexpr std::array<double, kInputCount - 1> kStartValues{80, 40, 80, 40, 8, 4, 10, 5, 50, 100, 2, 25000, 1000};
+    "EditHoehe1",   "EditHoehe2",       "EditBreite1",      "EditBreite2",      "EditStaerke1",
+    "EditStaerke2", "EditDurchmesser1", "EditDurchmesser2", "EditStreckenlast", "EditPunktlast",
+    "EditDichte",   "EditEmodul",       "EditLaenge",       "EditPraezision"};
+const std::array<const char *, kInputCount> kStartTexts{"80", "40", "80",  "40", "8",     "4",    "10",
+                                                        "5",  "50", "100", "2",  "25000", "1000", "4"};
+constexpr std::array<double, kInputCount - 1> kStartValues{80, 40, 80,  40, 8,     4,   10,
+                                                           5,  50, 100, 2,  25000, 1000};
 constexpr std::int32_t kStartPraezision = 4;
 const std::array<double profil::*, kInputCount - 1> kMembers{
-    &profil::hoehe1,       &profil::hoehe2,       &profil::breite1,   &profil::breite2,  &profil::staerke1,
-    &profil::staerke2,     &profil::durchmesser1, &profil::durchmesser2, &profil::streckenlast,
-    &profil::punktlast,    &profil::dichte,       &profil::emodul,    &profil::laenge};
+    &profil::hoehe1,       &profil::hoehe2,    &profil::breite1,      &profil::breite2,
+    &profil::staerke1,     &profil::staerke2,  &profil::durchmesser1, &profil::durchmesser2,
+    &profil::streckenlast, &profil::punktlast, &profil::dichte,       &profil::emodul,
+    &profil::laenge};
 
 struct ResultField {
     const char *name;
@@ -88,14 +91,26 @@ constexpr LoadPair kBothLoads{true, true};
 LoadPair loadsOfCase(int index)
 {
     return kLoadCases.at(static_cast<std::size_t>(index)).load == Load::Streckenlast ? LoadPair{true, false}
-                                                                                      : LoadPair{false, true};
+                                                                                     : LoadPair{false, true};
 }
-int pictureOfCase(int index) { return kLoadCases.at(static_cast<std::size_t>(index)).picture; }
+int pictureOfCase(int index)
+{
+    return kLoadCases.at(static_cast<std::size_t>(index)).picture;
+}
 
-bool bitEqual(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool bitEqual(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
-std::string show(const QString &s) { return '"' + s.toStdString() + '"'; }
-std::string show(const std::string &s) { return '"' + s + '"'; }
+std::string show(const QString &s)
+{
+    return '"' + s.toStdString() + '"';
+}
+std::string show(const std::string &s)
+{
+    return '"' + s + '"';
+}
 
 std::string describe(const std::vector<BoxRequest> &boxes)
 {
@@ -132,8 +147,8 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        seed_ = static_cast<std::uint64_t>(
-            std::strtoull(std::getenv("KURVEX_SESSION_SEED") ? std::getenv("KURVEX_SESSION_SEED") : "0", nullptr, 0));
+        seed_ = static_cast<std::uint64_t>(std::strtoull(
+            std::getenv("KURVEX_SESSION_SEED") ? std::getenv("KURVEX_SESSION_SEED") : "0", nullptr, 0));
         if (!seed_)
             seed_ = kDefaultSeed;
         rng_.seed(seed_);
@@ -167,7 +182,8 @@ protected:
         for (std::size_t i = 0; i < kInputCount; ++i)
             QObject::connect(inputs_[i], &QLineEdit::textChanged, form.get(), [this, i] { inputChanged(i); });
         for (std::size_t r = 0; r < kResults.size(); ++r)
-            QObject::connect(results_[r], &QLineEdit::textChanged, form.get(), [this, r] { resultWritten(r); });
+            QObject::connect(results_[r], &QLineEdit::textChanged, form.get(),
+                             [this, r] { resultWritten(r); });
         for (int s = 0; s < 12; ++s)
             QObject::connect(radios_[static_cast<std::size_t>(s)], &QRadioButton::toggled, form.get(),
                              [this, s](bool checked) {
@@ -239,7 +255,8 @@ protected:
             } else if (!bitEqual(form->Profil1.*kMembers[i], values_[i])) {
                 std::ostringstream d;
                 d.precision(17);
-                d << where << ": member " << form->Profil1.*kMembers[i] << ", expected unchanged " << values_[i];
+                d << where << ": member " << form->Profil1.*kMembers[i] << ", expected unchanged "
+                  << values_[i];
                 fault("member changed by a text that stores nothing", d.str());
                 values_[i] = form->Profil1.*kMembers[i];
             }
@@ -257,7 +274,8 @@ protected:
             return;
         case Conversion::Kind::NotANumber:
             expectUnchanged();
-            expectBoxes({errorBox(session::notANumberMessage(text))}, "wrong boxes for a text that is no number");
+            expectBoxes({errorBox(session::notANumberMessage(text))},
+                        "wrong boxes for a text that is no number");
             checkWrites(where, 0, false);
             return;
         case Conversion::Kind::Overflow:
@@ -446,8 +464,9 @@ protected:
         writtenWith_[r] = separator_;
         if (!session::matchesGeneralFormat(t, separator_) || text.contains("inf", Qt::CaseInsensitive) ||
             text.contains("nan", Qt::CaseInsensitive))
-            fault("result not in the general number format",
-                  std::string(kResults[r].name) + " written as " + show(t) + " with separator '" + separator_ + "'");
+            fault("result not in the general number format", std::string(kResults[r].name) + " written as " +
+                                                                 show(t) + " with separator '" + separator_ +
+                                                                 "'");
     }
 
     // ---- the state after every action ----
@@ -475,9 +494,10 @@ protected:
         // shapes and the list
         for (int s = 1; s <= 12; ++s)
             if (radios_[static_cast<std::size_t>(s - 1)]->isChecked() != (s == shape_))
-                fault("checked shape", "RadioButton" + std::to_string(s) + " checked " +
-                                           std::to_string(radios_[static_cast<std::size_t>(s - 1)]->isChecked()) +
-                                           ", model shape " + std::to_string(shape_));
+                fault("checked shape",
+                      "RadioButton" + std::to_string(s) + " checked " +
+                          std::to_string(radios_[static_cast<std::size_t>(s - 1)]->isChecked()) +
+                          ", model shape " + std::to_string(shape_));
         if (list_->isEnabled() != (shape_ != 0))
             fault("list enabled", "enabled " + std::to_string(list_->isEnabled()));
         bool itemsOk = list_->count() == 4;
@@ -518,7 +538,8 @@ protected:
                 fault("shape picture", "Image1 shows picture " + std::to_string(shown) + " with shape " +
                                            std::to_string(shape_));
         }
-        if (image2_->pixmap().cacheKey() != image2Seen_ || allowedCasePictures_ != std::vector<int>{image2Picture_}) {
+        if (image2_->pixmap().cacheKey() != image2Seen_ ||
+            allowedCasePictures_ != std::vector<int>{image2Picture_}) {
             image2Seen_ = image2_->pixmap().cacheKey();
             const int shown = shownPicture(image2_);
             if (std::find(allowedCasePictures_.begin(), allowedCasePictures_.end(), shown) ==
@@ -526,9 +547,9 @@ protected:
                 std::string allowed;
                 for (int k : allowedCasePictures_)
                     allowed += ' ' + std::to_string(k);
-                fault("load-case picture", "Image2 shows picture " + std::to_string(shown) + ", expected one of" +
-                                               allowed + " (list index " + std::to_string(list_->currentIndex()) +
-                                               ")");
+                fault("load-case picture", "Image2 shows picture " + std::to_string(shown) +
+                                               ", expected one of" + allowed + " (list index " +
+                                               std::to_string(list_->currentIndex()) + ")");
             }
             allowedCasePictures_ = {shown};
             image2Picture_ = shown;
@@ -559,15 +580,15 @@ protected:
             if (enabled != want || color != wantColor) {
                 std::ostringstream d;
                 d << kInputNames[i] << ": enabled " << enabled << " colour " << color.name().toStdString()
-                  << ", expected enabled " << want << " colour " << wantColor.name().toStdString() << " (shape "
-                  << shape_ << ", list index " << list_->currentIndex() << ")";
+                  << ", expected enabled " << want << " colour " << wantColor.name().toStdString()
+                  << " (shape " << shape_ << ", list index " << list_->currentIndex() << ")";
                 fault("input enabled state or colour", d.str());
             }
         }
         if (shape_ != 0 && !loadsAllowed) {
             std::ostringstream d;
-            d << "distributed " << actualLoads.first << " point " << actualLoads.second << " (shape " << shape_
-              << ", list index " << list_->currentIndex() << ")";
+            d << "distributed " << actualLoads.first << " point " << actualLoads.second << " (shape "
+              << shape_ << ", list index " << list_->currentIndex() << ")";
             fault("load inputs do not follow the load case", d.str());
         }
         allowedLoads_ = {actualLoads};
@@ -579,13 +600,15 @@ protected:
             if (!bitEqual(form->Profil1.*kMembers[i], values_[i])) {
                 std::ostringstream d;
                 d.precision(17);
-                d << kInputNames[i] << ": member " << form->Profil1.*kMembers[i] << ", last taken " << values_[i];
+                d << kInputNames[i] << ": member " << form->Profil1.*kMembers[i] << ", last taken "
+                  << values_[i];
                 fault("member differs from the last number taken", d.str());
                 values_[i] = form->Profil1.*kMembers[i];
             }
         if (praezisionOf() != praezision_) {
             fault("member differs from the last number taken",
-                  "praezision " + std::to_string(praezisionOf()) + ", last taken " + std::to_string(praezision_));
+                  "praezision " + std::to_string(praezisionOf()) + ", last taken " +
+                      std::to_string(praezision_));
             praezision_ = praezisionOf();
         }
         if (const testing::AssertionResult finite = allFinite(form->Profil1); !finite)
@@ -629,7 +652,8 @@ protected:
             }
             const std::string t = text.toStdString();
             const std::optional<double> shown = session::shownValue(t, writtenWith_[r]);
-            if (!shown || text.contains("inf", Qt::CaseInsensitive) || text.contains("nan", Qt::CaseInsensitive)) {
+            if (!shown || text.contains("inf", Qt::CaseInsensitive) ||
+                text.contains("nan", Qt::CaseInsensitive)) {
                 fault("result not in the general number format",
                       std::string(kResults[r].name) + " shows " + show(t));
                 continue;
@@ -653,8 +677,7 @@ protected:
     std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
     int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
-    template <class C>
-    auto oneOf(const C &c) -> decltype(*std::begin(c))
+    template <class C> auto oneOf(const C &c) -> decltype(*std::begin(c))
     {
         return *(std::begin(c) + static_cast<std::ptrdiff_t>(pick(std::size(c))));
     }
@@ -682,7 +705,10 @@ protected:
         if (chance(0.4))
             s += sep + digits(between(0, 4), false);
         if (chance(0.15))
-            s += std::string(chance(0.5) ? "e" : "E") + (chance(0.4) ? "-" : chance(0.3) ? "+" : "") +
+            s += std::string(chance(0.5) ? "e" : "E") +
+                 (chance(0.4)   ? "-"
+                  : chance(0.3) ? "+"
+                                : "") +
                  std::to_string(between(0, 12));
         return s;
     }
@@ -691,20 +717,89 @@ protected:
 
     std::string randomText()
     {
-        static const std::vector<std::string> zeros{"0", "00", "0.0", "0.", "000", "0.000", "0e0", "0e5", "0e999999"};
-        static const std::vector<std::string> extremes{
-            "1e308",  "1e309",  "1e400",   "1e5000", "1e-400",  "9e-324",  "1.7976931348623157e308",
-            "1.8e308", "1e4932", "1.2e4932", "1e-5000", "4.9e-324", "2.5e-324", "1e4931", "2e-308",
-            "1e-320", "1e300",  "1e150",   "1e100",  "99999999999999999999e300"};
-        static const std::vector<std::string> shapes{
-            "5 ",   "5  ", "-5",  "+5",   " 5",     "-0",   "+0",    " ",     "  5 ", "5 5", "1e-",   "1e+",
-            "1e",   "e5",  "E5",  "1E3",  "1e3 ",   "1.5e2", "2.5e-1", "5.",  "1e-3", "3e0", "1e+02", "1ee2",
-            "1e2e", "1..5", "1.5.", "1.,5", "1e0000000000000000000000003", "1e-99999999999999999999", "7e-",
-            "/5",   "(5)", "*5",  ":5",   "05",     "0 ",   "0e",    "0-",    "0+",   "0e-7"};
-        static const std::vector<std::string> junk{"abc", "12abc", "0x10", "inf", "nan", "NaN", "INF",
-                                                   "Infinity", "1_000", "1'000", "\xC3\xA4", "\xC2\xB2",
-                                                   "5\xC2\xB2", "1\xC3\xA4", "\xC2\xBD", "\xC3\x9F" "5", "x",
-                                                   "1 000", "5\t"};
+        static const std::vector<std::string> zeros{"0",     "00",  "0.0", "0.",      "000",
+                                                    "0.000", "0e0", "0e5", "0e999999"};
+        static const std::vector<std::string> extremes{"1e308",
+                                                       "1e309",
+                                                       "1e400",
+                                                       "1e5000",
+                                                       "1e-400",
+                                                       "9e-324",
+                                                       "1.7976931348623157e308",
+                                                       "1.8e308",
+                                                       "1e4932",
+                                                       "1.2e4932",
+                                                       "1e-5000",
+                                                       "4.9e-324",
+                                                       "2.5e-324",
+                                                       "1e4931",
+                                                       "2e-308",
+                                                       "1e-320",
+                                                       "1e300",
+                                                       "1e150",
+                                                       "1e100",
+                                                       "99999999999999999999e300"};
+        static const std::vector<std::string> shapes{"5 ",
+                                                     "5  ",
+                                                     "-5",
+                                                     "+5",
+                                                     " 5",
+                                                     "-0",
+                                                     "+0",
+                                                     " ",
+                                                     "  5 ",
+                                                     "5 5",
+                                                     "1e-",
+                                                     "1e+",
+                                                     "1e",
+                                                     "e5",
+                                                     "E5",
+                                                     "1E3",
+                                                     "1e3 ",
+                                                     "1.5e2",
+                                                     "2.5e-1",
+                                                     "5.",
+                                                     "1e-3",
+                                                     "3e0",
+                                                     "1e+02",
+                                                     "1ee2",
+                                                     "1e2e",
+                                                     "1..5",
+                                                     "1.5.",
+                                                     "1.,5",
+                                                     "1e0000000000000000000000003",
+                                                     "1e-99999999999999999999",
+                                                     "7e-",
+                                                     "/5",
+                                                     "(5)",
+                                                     "*5",
+                                                     ":5",
+                                                     "05",
+                                                     "0 ",
+                                                     "0e",
+                                                     "0-",
+                                                     "0+",
+                                                     "0e-7"};
+        static const std::vector<std::string> junk{"abc",
+                                                   "12abc",
+                                                   "0x10",
+                                                   "inf",
+                                                   "nan",
+                                                   "NaN",
+                                                   "INF",
+                                                   "Infinity",
+                                                   "1_000",
+                                                   "1'000",
+                                                   "\xC3\xA4",
+                                                   "\xC2\xB2",
+                                                   "5\xC2\xB2",
+                                                   "1\xC3\xA4",
+                                                   "\xC2\xBD",
+                                                   "\xC3\x9F"
+                                                   "5",
+                                                   "x",
+                                                   "1 000",
+                                                   "5\t"};
         const int r = between(0, 99);
         const char sep = chance(0.75) ? separator_ : otherSeparator();
         if (r < 30)
@@ -734,9 +829,9 @@ protected:
 
     std::string fewCharacters()
     {
-        static const std::vector<std::string> alphabet{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                                       "0", "1", "5", ".", ",", "e", "E", "-", "+", " ",
-                                                       "a", "\xC3\xA4", "\xC2\xB2"};
+        static const std::vector<std::string> alphabet{"0", "1", "2", "3", "4", "5",        "6",       "7",
+                                                       "8", "9", "0", "1", "5", ".",        ",",       "e",
+                                                       "E", "-", "+", " ", "a", "\xC3\xA4", "\xC2\xB2"};
         std::string s;
         for (int k = between(1, 3); k > 0; --k)
             s += oneOf(alphabet);
@@ -745,7 +840,8 @@ protected:
 
     std::string precisionText()
     {
-        static const std::vector<int> special{0, 1, 4, 15, 16, 20, 21, 300, 307, 308, 309, 310, 400, -20, -309};
+        static const std::vector<int> special{0,   1,   4,   15,  16,  20,  21,  300,
+                                              307, 308, 309, 310, 400, -20, -309};
         int n = 0;
         const int r = between(0, 99);
         if (r < 30)
@@ -856,7 +952,10 @@ protected:
         QLineEdit *e = enabledInput();
         std::string t = randomText();
         if (chance(0.05))
-            t = chance(0.5) ? "\xE2\x82\xAC" "5" : "\xE2\x88\x92" "5"; // euro sign, minus sign
+            t = chance(0.5) ? "\xE2\x82\xAC"
+                              "5"
+                            : "\xE2\x88\x92"
+                              "5"; // euro sign, minus sign
         const int kind = between(0, 3);
         std::string what = "paste " + show(t);
         if (kind == 0)
@@ -993,7 +1092,8 @@ protected:
         note(deutsch ? "menu Deutsch" : "menu English");
         const int indexBefore = list_->currentIndex();
         (deutsch ? german_ : english_)->trigger();
-        const QString prompt = deutsch ? QString::fromUtf8("Lastf\xC3\xA4lle") : QStringLiteral("Loading Cases");
+        const QString prompt =
+            deutsch ? QString::fromUtf8("Lastf\xC3\xA4lle") : QStringLiteral("Loading Cases");
         const QString rod = deutsch ? QStringLiteral("Vollstab") : QStringLiteral("Rod");
         if (list_->lineEdit()->text() != prompt || radios_[0]->text() != rod)
             fault("language switch", "list shows " + show(list_->lineEdit()->text()) + ", shape 1 reads " +
@@ -1099,7 +1199,7 @@ protected:
     QLineEdit *actingOn_ = nullptr;
     bool byKeyboard_ = false;
     std::vector<std::size_t> writes_; // result fields written by the handler now ending
-    bool resultsMayChange_ = true; // false while an action that must not recalculate runs
+    bool resultsMayChange_ = true;    // false while an action that must not recalculate runs
 
     std::map<std::string, long> faults_;
     std::map<std::string, long> seen_; // what the session exercised, printed at the end
@@ -1164,12 +1264,13 @@ TEST(SessionModel, AgreesWithTheDocumentedExamples)
         EXPECT_EQ(session::convertInput(t, '.').kind, K::Overflow) << t;
     EXPECT_EQ(session::notANumberMessage("abc"), "'abc' is not a valid floating point value.");
 
-    for (const char *t : {"0", "0.0001", "0.05", "100", "1234.5", "-2.5", "0.666666666666667", "5E-5", "1.234E-5",
-                          "999999999999999", "1E15", "2.5E20", "0.113", "3.112E-5", "-1E-300"})
+    for (const char *t : {"0", "0.0001", "0.05", "100", "1234.5", "-2.5", "0.666666666666667", "5E-5",
+                          "1.234E-5", "999999999999999", "1E15", "2.5E20", "0.113", "3.112E-5", "-1E-300"})
         EXPECT_TRUE(session::matchesGeneralFormat(t, '.')) << t;
     EXPECT_TRUE(session::matchesGeneralFormat("0,113", ','));
-    for (const char *t : {"", "0.113", "inf", "INF", "NAN", "-0", "1E+15", "1e15", "0.00005", "1000000000000000",
-                          "1.0", "10.", ".5", "0.6666666666666667", "5E-4", "1E14", "1.50E20", "01"})
+    for (const char *t :
+         {"", "0.113", "inf", "INF", "NAN", "-0", "1E+15", "1e15", "0.00005", "1000000000000000", "1.0",
+          "10.", ".5", "0.6666666666666667", "5E-4", "1E14", "1.50E20", "01"})
         EXPECT_FALSE(session::matchesGeneralFormat(t, t == std::string("0.113") ? ',' : '.')) << t;
     EXPECT_EQ(session::shownValue("1,5E-7", ','), 1.5e-7);
 }

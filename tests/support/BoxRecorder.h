@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Message boxes recorded instead of shown, so that no test ever waits on a modal box.
 #include "platform/MessageBox.h"
@@ -10,10 +11,7 @@ namespace kurvex::test {
 // Records every box while it lives; the previous presenter comes back afterwards.
 class BoxRecorder {
 public:
-    BoxRecorder()
-        : previous_(setBoxPresenter([this](const BoxRequest &r) { boxes.push_back(r); }))
-    {
-    }
+    BoxRecorder() : previous_(setBoxPresenter([this](const BoxRequest &r) { boxes.push_back(r); })) {}
     ~BoxRecorder() { setBoxPresenter(std::move(previous_)); }
     BoxRecorder(const BoxRecorder &) = delete;
     BoxRecorder &operator=(const BoxRecorder &) = delete;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The calculation record member by member, for tests: every member with its name, and
 // one comparison that names each member that differs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GoogleTest with a QApplication: listing the tests needs no display, running them does.
 #include <QApplication>
 #include <gtest/gtest.h>

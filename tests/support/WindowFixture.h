@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A window built the way the program builds it, with every message box recorded
 // instead of shown, and helpers to act on the real widgets by their names.
@@ -26,7 +27,10 @@
 
 QT_BEGIN_NAMESPACE
 // Readable failure messages for Qt strings.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace kurvex {
@@ -78,13 +82,12 @@ protected:
 
     // The widget or action of that name and type. A missing one ends the test with a
     // failure naming it (GoogleTest reports the exception), never with a crash.
-    template <class W = QWidget>
-    W *find(const char *name) const
+    template <class W = QWidget> W *find(const char *name) const
     {
         W *w = form->findChild<W *>(QString::fromLatin1(name));
         if (!w)
-            throw MissingWidget(std::string("the window has no ") + W::staticMetaObject.className() + " named " +
-                                name);
+            throw MissingWidget(std::string("the window has no ") + W::staticMetaObject.className() +
+                                " named " + name);
         return w;
     }
     QLineEdit *edit(const char *name) const { return find<QLineEdit>(name); }
@@ -99,7 +102,10 @@ protected:
         QTest::keyClick(e, Qt::Key_Delete);
         QTest::keyClicks(e, typed);
     }
-    void clickShape(int shape) { find<QRadioButton>(("RadioButton" + std::to_string(shape)).c_str())->click(); }
+    void clickShape(int shape)
+    {
+        find<QRadioButton>(("RadioButton" + std::to_string(shape)).c_str())->click();
+    }
     // Chooses a list item as a user does: the list's own signal for a chosen item.
     void chooseLoadCase(int index)
     {

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a command as a Qt client of a headless Weston compositor, on the wayland platform.
 #   run_under_weston.sh COMMAND [ARGS...]
 set -eu

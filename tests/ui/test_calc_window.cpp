@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kurvex-calc and the window, given the same inputs, show the same eight texts. The
 // window is driven through its widgets; kurvex-calc runs as the real program.
 #include "WindowFixture.h"
@@ -15,14 +16,23 @@ namespace {
 
 // The value names of kurvex-calc and the window's input for each.
 const std::array<std::pair<const char *, const char *>, 13> kInputs{{
-    {"H", "EditHoehe1"}, {"h", "EditHoehe2"}, {"B", "EditBreite1"}, {"b", "EditBreite2"},
-    {"s", "EditStaerke1"}, {"t", "EditStaerke2"}, {"D", "EditDurchmesser1"}, {"d", "EditDurchmesser2"},
-    {"q", "EditStreckenlast"}, {"F", "EditPunktlast"}, {"rho", "EditDichte"}, {"E", "EditEmodul"},
+    {"H", "EditHoehe1"},
+    {"h", "EditHoehe2"},
+    {"B", "EditBreite1"},
+    {"b", "EditBreite2"},
+    {"s", "EditStaerke1"},
+    {"t", "EditStaerke2"},
+    {"D", "EditDurchmesser1"},
+    {"d", "EditDurchmesser2"},
+    {"q", "EditStreckenlast"},
+    {"F", "EditPunktlast"},
+    {"rho", "EditDichte"},
+    {"E", "EditEmodul"},
     {"L", "EditLaenge"},
 }};
-const std::array<const char *, 8> kResultFields{"EditFlaeche", "EditMasse", "EditTraegheitsmoment",
-                                                "EditWiderstandsmoment", "EditDurchbiegung", "EditBiegemoment",
-                                                "EditSpannung", "EditDehnung"};
+const std::array<const char *, 8> kResultFields{
+    "EditFlaeche",      "EditMasse",       "EditTraegheitsmoment", "EditWiderstandsmoment",
+    "EditDurchbiegung", "EditBiegemoment", "EditSpannung",         "EditDehnung"};
 const std::string kColumns = "H,h,B,b,s,t,D,d,q,F,rho,E,L";
 
 // Texts as a user would type them, in the order of kInputs. The second set is small and
@@ -91,7 +101,9 @@ TEST_P(SameTexts, AllCasesValueSetsAndPrecisions)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SameTexts, ::testing::Range(1, 13),
-                         [](const ::testing::TestParamInfo<int> &info) { return "Shape" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "Shape" + std::to_string(info.param);
+                         });
 
 // ---- a fault: the same message, the same texts before it, nothing after it ----
 
@@ -99,9 +111,12 @@ struct FaultCase {
     const char *name;
     int shape, loadCase;
     std::vector<std::pair<const char *, const char *>> before; // (value name or "precision", text)
-    std::pair<const char *, const char *> trigger;               // typed last: the recalculation that faults
+    std::pair<const char *, const char *> trigger;             // typed last: the recalculation that faults
 };
-void PrintTo(const FaultCase &f, std::ostream *os) { *os << f.name; }
+void PrintTo(const FaultCase &f, std::ostream *os)
+{
+    *os << f.name;
+}
 
 class FaultTexts : public WindowTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -147,14 +162,17 @@ TEST_P(FaultTexts, MessageAndTextsBeforeTheFault)
         EXPECT_EQ(calc.at(3 + i), text(kResultFields[i]).toStdString()) << kResultFields[i];
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FaultTexts, ::testing::Values(
-    FaultCase{"zero_modulus", 4, 2, {}, {"E", "00"}},
-    FaultCase{"ring_without_outer_diameter", 2, 1, {}, {"D", "00"}},
-    FaultCase{"ring_of_nothing", 2, 3, {{"d", "00"}}, {"D", "00"}},
-    FaultCase{"channel_without_height", 7, 4, {{"h", "00"}}, {"H", "00"}},
-    FaultCase{"t_with_the_centroid_at_the_web_end", 11, 1, {{"B", "4"}, {"t", "4"}, {"s", "00"}}, {"H", "00"}},
-    FaultCase{"rounding_beyond_the_double_range", 3, 2, {{"B", "1e10"}}, {"precision", "300"}},
-    FaultCase{"not_a_number", 5, 1, {}, {"L", "12abc"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultTexts,
+    ::testing::Values(
+        FaultCase{"zero_modulus", 4, 2, {}, {"E", "00"}},
+        FaultCase{"ring_without_outer_diameter", 2, 1, {}, {"D", "00"}},
+        FaultCase{"ring_of_nothing", 2, 3, {{"d", "00"}}, {"D", "00"}},
+        FaultCase{"channel_without_height", 7, 4, {{"h", "00"}}, {"H", "00"}},
+        FaultCase{
+            "t_with_the_centroid_at_the_web_end", 11, 1, {{"B", "4"}, {"t", "4"}, {"s", "00"}}, {"H", "00"}},
+        FaultCase{"rounding_beyond_the_double_range", 3, 2, {{"B", "1e10"}}, {"precision", "300"}},
+        FaultCase{"not_a_number", 5, 1, {}, {"L", "12abc"}}),
     [](const ::testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as a user reads it: one font in every edit, texts the program writes shown
 // from their first character, and the pictures above their frames whatever the style.
 #include "WindowFixture.h"
@@ -14,13 +15,28 @@
 namespace kurvex::test {
 namespace {
 
-const std::array<const char *, 22> kEdits{
-    "EditHoehe1",       "EditHoehe2",          "EditBreite1",      "EditBreite2",
-    "EditStaerke1",     "EditStaerke2",        "EditDurchmesser1", "EditDurchmesser2",
-    "EditStreckenlast", "EditPunktlast",       "EditDichte",       "EditEmodul",
-    "EditLaenge",       "EditPraezision",      "EditDurchbiegung", "EditBiegemoment",
-    "EditSpannung",     "EditDehnung",         "EditWiderstandsmoment", "EditTraegheitsmoment",
-    "EditMasse",        "EditFlaeche"};
+const std::array<const char *, 22> kEdits{"EditHoehe1",
+                                          "EditHoehe2",
+                                          "EditBreite1",
+                                          "EditBreite2",
+                                          "EditStaerke1",
+                                          "EditStaerke2",
+                                          "EditDurchmesser1",
+                                          "EditDurchmesser2",
+                                          "EditStreckenlast",
+                                          "EditPunktlast",
+                                          "EditDichte",
+                                          "EditEmodul",
+                                          "EditLaenge",
+                                          "EditPraezision",
+                                          "EditDurchbiegung",
+                                          "EditBiegemoment",
+                                          "EditSpannung",
+                                          "EditDehnung",
+                                          "EditWiderstandsmoment",
+                                          "EditTraegheitsmoment",
+                                          "EditMasse",
+                                          "EditFlaeche"};
 
 // Where a widget's rendering differs from its background colour: the drawn text.
 QRect inkBounds(QWidget *w, QRect inside)
@@ -84,10 +100,16 @@ struct LongResult {
 };
 
 const LongResult kLongResults[] = {
-    {"IProfileSecondMoment", 5, {{"EditHoehe1", "1500"}, {"EditBreite1", "500"}, {"EditStaerke1", "40"},
-                                  {"EditStaerke2", "25"}},
-     "EditTraegheitsmoment", "27286516666.6667"},
-    {"FlatProfileModulusAtTenPlaces", 3, {{"EditPraezision", "10"}}, "EditWiderstandsmoment", "85333.3333333333"},
+    {"IProfileSecondMoment",
+     5,
+     {{"EditHoehe1", "1500"}, {"EditBreite1", "500"}, {"EditStaerke1", "40"}, {"EditStaerke2", "25"}},
+     "EditTraegheitsmoment",
+     "27286516666.6667"},
+    {"FlatProfileModulusAtTenPlaces",
+     3,
+     {{"EditPraezision", "10"}},
+     "EditWiderstandsmoment",
+     "85333.3333333333"},
     {"RodStressAtTwelvePlaces", 1, {{"EditPraezision", "12"}}, "EditSpannung", "1018.59163695204"},
 };
 
@@ -117,7 +139,9 @@ TEST_P(DesktopLongResult, IsShownFromItsFirstDigit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, DesktopLongResult, ::testing::ValuesIn(kLongResults),
-                         [](const ::testing::TestParamInfo<LongResult> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LongResult> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(WindowTest, StartValuesAreShownFromTheirFirstCharacter)
 {
@@ -130,7 +154,10 @@ TEST_F(WindowTest, StartValuesAreShownFromTheirFirstCharacter)
 
 // ---- the frames under the pictures ----
 
-int stackIndex(const QWidget *w) { return static_cast<int>(w->parentWidget()->children().indexOf(w)); }
+int stackIndex(const QWidget *w)
+{
+    return static_cast<int>(w->parentWidget()->children().indexOf(w));
+}
 
 // What the load-case picture shows on screen, against the picture itself.
 void expectLoadCasePictureShows(QWidget *client, const QImage &picture)
@@ -141,14 +168,20 @@ void expectLoadCasePictureShows(QWidget *client, const QImage &picture)
         << "the load-case picture is covered";
 }
 
-void PrintTo(const LongResult &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LongResult &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 struct UserStyle {
     const char *name;
     const char *sheet;
 };
 
-void PrintTo(const UserStyle &s, std::ostream *os) { *os << s.name; }
+void PrintTo(const UserStyle &s, std::ostream *os)
+{
+    *os << s.name;
+}
 
 class DesktopStacking : public WindowTest, public ::testing::WithParamInterface<UserStyle> {
 protected:
@@ -189,7 +222,9 @@ const UserStyle kUserStyles[] = {
     {"FilledFrames", "QFrame { background: #3050a0; }"},
 };
 INSTANTIATE_TEST_SUITE_P(Styles, DesktopStacking, ::testing::ValuesIn(kUserStyles),
-                         [](const ::testing::TestParamInfo<UserStyle> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<UserStyle> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace kurvex::test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture itself: a widget the window lacks fails the one test that asks for it.
 #include "WindowFixture.h"
 

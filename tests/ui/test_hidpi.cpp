@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures at a device-pixel ratio of 2. Runs in its own process with
 // QT_SCALE_FACTOR=2, so that the whole window is scaled as on a 200 % desktop; the
 // ScreenChange cases run apart, on two screens of 96 and 192 dpi.
@@ -5,9 +6,9 @@
 
 #include <QPainter>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QWindow>
 #include <algorithm>
-#include <QSvgRenderer>
 
 namespace kurvex::test {
 namespace {
@@ -45,7 +46,8 @@ int mixedBlocks(const QImage &image)
     for (int row = 0; row + 1 < x.height(); row += 2)
         for (int col = 0; col + 1 < x.width(); col += 2) {
             const QRgb p = x.pixel(col, row);
-            count += x.pixel(col + 1, row) != p || x.pixel(col, row + 1) != p || x.pixel(col + 1, row + 1) != p;
+            count +=
+                x.pixel(col + 1, row) != p || x.pixel(col, row + 1) != p || x.pixel(col + 1, row + 1) != p;
         }
     return count;
 }
@@ -78,8 +80,8 @@ protected:
         ASSERT_EQ(once.size(), QSize(160, 160));
         EXPECT_GT(mixedBlocks(shown.toImage()), 100);
         // Enlarged smoothly, the 1x bitmap's edges come out blurred: thousands of pixels off.
-        EXPECT_GT(differingPixels(shown.toImage(), once.scaled(320, 320, Qt::IgnoreAspectRatio,
-                                                               Qt::SmoothTransformation)),
+        EXPECT_GT(differingPixels(shown.toImage(),
+                                  once.scaled(320, 320, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
                   1000);
 
         // What the screen gets: the label drawn at twice the pixels shows the same rows.
@@ -90,7 +92,10 @@ protected:
     }
 };
 
-TEST_F(SharpPictures, LogoAtStart) { expectSharp("Image1", 0, 160); }
+TEST_F(SharpPictures, LogoAtStart)
+{
+    expectSharp("Image1", 0, 160);
+}
 
 TEST_F(SharpPictures, ShapeAndLoadCase)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the inputs: which texts are taken, what they store, what they report.
 #include "WindowFixture.h"
 
@@ -51,33 +52,32 @@ TEST_P(InputText, IsIgnoredStoredOrReported)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, InputText,
-    ::testing::Values(TextCase{"Empty", "", std::nullopt, false}, TextCase{"Zero", "0", std::nullopt, false},
-                      TextCase{"DoubleZero", "00", 0.0, false}, TextCase{"ZeroPointZero", "0.0", 0.0, false},
-                      TextCase{"ZeroPoint", "0.", 0.0, false}, TextCase{"Half", "0.5", 0.5, false},
-                      TextCase{"LeadingPoint", ".5", std::nullopt, false},
-                      TextCase{"LeadingComma", ",5", std::nullopt, false},
-                      TextCase{"Minus", "-5", std::nullopt, false}, TextCase{"Plus", "+5", std::nullopt, false},
-                      TextCase{"LeadingBlank", " 5", std::nullopt, false},
-                      TextCase{"TrailingBlank", "5 ", 5.0, false}, TextCase{"TrailingPoint", "5.", 5.0, false},
-                      TextCase{"Exponent", "1e3", 1000.0, false}, TextCase{"ExponentWithPoint", "1.5e2", 150.0, false},
-                      TextCase{"NegativeExponent", "2.5e-1", 0.25, false},
-                      TextCase{"ExponentWithoutDigits", "1e", 1.0, false},
-                      TextCase{"ExponentSignWithoutDigits", "1e-", 1.0, false},
-                      TextCase{"CommaWithPointSeparator", "1,5", std::nullopt, true},
-                      TextCase{"TrailingLetters", "12abc", std::nullopt, true},
-                      TextCase{"Hexadecimal", "0x10", std::nullopt, true},
-                      TextCase{"ExponentOnly", "e5", std::nullopt, true},
-                      TextCase{"Letters", "abc", std::nullopt, true},
-                      TextCase{"Infinity", "inf", std::nullopt, true},
-                      TextCase{"NonAscii", "ä", std::nullopt, true},
-                      TextCase{"TinyUnderflowsSilently", "1e-400", 0.0, false}),
+    ::testing::Values(
+        TextCase{"Empty", "", std::nullopt, false}, TextCase{"Zero", "0", std::nullopt, false},
+        TextCase{"DoubleZero", "00", 0.0, false}, TextCase{"ZeroPointZero", "0.0", 0.0, false},
+        TextCase{"ZeroPoint", "0.", 0.0, false}, TextCase{"Half", "0.5", 0.5, false},
+        TextCase{"LeadingPoint", ".5", std::nullopt, false},
+        TextCase{"LeadingComma", ",5", std::nullopt, false}, TextCase{"Minus", "-5", std::nullopt, false},
+        TextCase{"Plus", "+5", std::nullopt, false}, TextCase{"LeadingBlank", " 5", std::nullopt, false},
+        TextCase{"TrailingBlank", "5 ", 5.0, false}, TextCase{"TrailingPoint", "5.", 5.0, false},
+        TextCase{"Exponent", "1e3", 1000.0, false}, TextCase{"ExponentWithPoint", "1.5e2", 150.0, false},
+        TextCase{"NegativeExponent", "2.5e-1", 0.25, false},
+        TextCase{"ExponentWithoutDigits", "1e", 1.0, false},
+        TextCase{"ExponentSignWithoutDigits", "1e-", 1.0, false},
+        TextCase{"CommaWithPointSeparator", "1,5", std::nullopt, true},
+        TextCase{"TrailingLetters", "12abc", std::nullopt, true},
+        TextCase{"Hexadecimal", "0x10", std::nullopt, true},
+        TextCase{"ExponentOnly", "e5", std::nullopt, true}, TextCase{"Letters", "abc", std::nullopt, true},
+        TextCase{"Infinity", "inf", std::nullopt, true}, TextCase{"NonAscii", "ä", std::nullopt, true},
+        TextCase{"TinyUnderflowsSilently", "1e-400", 0.0, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, AValueBeyondTheDoubleRangeIsReportedAndNotStored)
 {
     clickShape(3);
-    for (const auto &[typed, message] : {std::pair{"1e400", "Floating point overflow."},
-                                         std::pair{"1e5000", "'1e5000' is not a valid floating point value."}}) {
+    for (const auto &[typed, message] :
+         {std::pair{"1e400", "Floating point overflow."},
+          std::pair{"1e5000", "'1e5000' is not a valid floating point value."}}) {
         SCOPED_TRACE(typed);
         edit("EditLaenge")->selectAll();
         edit("EditLaenge")->insert(typed);
@@ -124,8 +124,9 @@ TEST_F(WindowTest, CommaSeparatorAcceptsCommaAndRejectsPoint)
     // typed key by key: "1" is stored, then "1." and "1.5" are each reported
     retype("EditBreite1", "1.5");
     EXPECT_EQ(form->Profil1.breite1, 1.0);
-    EXPECT_EQ(boxes.take(), (std::vector<BoxRequest>{errorBox("'1.' is not a valid floating point value."),
-                                                     errorBox("'1.5' is not a valid floating point value.")}));
+    EXPECT_EQ(boxes.take(),
+              (std::vector<BoxRequest>{errorBox("'1.' is not a valid floating point value."),
+                                       errorBox("'1.5' is not a valid floating point value.")}));
 }
 
 TEST_F(WindowTest, TheSeparatorIsReadAtEveryConversion)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and the two caption languages.
 #include "ProfilRecord.h"
 #include "WindowFixture.h"
@@ -98,11 +99,20 @@ INSTANTIATE_TEST_SUITE_P(Identifiers, StartLanguage,
 TEST_F(Language, StartStateIsTheDefaultsWithNothingComputed)
 {
     const std::array<std::pair<const char *, const char *>, 14> defaults{{
-        {"EditHoehe1", "80"},       {"EditHoehe2", "40"},        {"EditBreite1", "80"},
-        {"EditBreite2", "40"},      {"EditStaerke1", "8"},       {"EditStaerke2", "4"},
-        {"EditDurchmesser1", "10"}, {"EditDurchmesser2", "5"},   {"EditLaenge", "1000"},
-        {"EditStreckenlast", "50"}, {"EditPunktlast", "100"},    {"EditDichte", "2"},
-        {"EditEmodul", "25000"},    {"EditPraezision", "4"},
+        {"EditHoehe1", "80"},
+        {"EditHoehe2", "40"},
+        {"EditBreite1", "80"},
+        {"EditBreite2", "40"},
+        {"EditStaerke1", "8"},
+        {"EditStaerke2", "4"},
+        {"EditDurchmesser1", "10"},
+        {"EditDurchmesser2", "5"},
+        {"EditLaenge", "1000"},
+        {"EditStreckenlast", "50"},
+        {"EditPunktlast", "100"},
+        {"EditDichte", "2"},
+        {"EditEmodul", "25000"},
+        {"EditPraezision", "4"},
     }};
     for (const auto &[name, shownText] : defaults) {
         EXPECT_EQ(text(name), shownText) << name;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's layout checked against fixed tables: every placed control with its class,
 // parent and geometry, the window frame, the state after start-up in English, the tab
 // order, the accessible names, the picture list and how the edits are really drawn.
@@ -23,19 +24,37 @@ namespace {
 
 // ---- helpers that turn Qt values into something GoogleTest prints readably ----
 
-std::string str(const QString &s) { return s.toStdString(); }
-std::string str(const QColor &c) { return c.name(QColor::HexRgb).toStdString(); }
+std::string str(const QString &s)
+{
+    return s.toStdString();
+}
+std::string str(const QColor &c)
+{
+    return c.name(QColor::HexRgb).toStdString();
+}
 std::string str(const QRect &r)
 {
     return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
            std::to_string(r.height());
 }
-std::string str(QRgb rgb) { return str(QColor(rgb)); }
-std::string str(const QPoint &p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); }
-std::string str(const QSize &s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
+std::string str(QRgb rgb)
+{
+    return str(QColor(rgb));
+}
+std::string str(const QPoint &p)
+{
+    return std::to_string(p.x()) + "," + std::to_string(p.y());
+}
+std::string str(const QSize &s)
+{
+    return std::to_string(s.width()) + "x" + std::to_string(s.height());
+}
 
 // Pixels compared without regard to how each side happens to store them.
-QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB888); }
+QImage rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB888);
+}
 
 // Empty when both images show the same pixels, else where and how they first differ.
 std::string imageDifference(const QImage &a, const QImage &b)
@@ -46,12 +65,15 @@ std::string imageDifference(const QImage &a, const QImage &b)
     for (int row = 0; row < x.height(); ++row)
         for (int col = 0; col < x.width(); ++col)
             if (x.pixel(col, row) != y.pixel(col, row))
-                return "pixel " + std::to_string(col) + "," + std::to_string(row) + ": " + str(x.pixel(col, row)) +
-                       " vs " + str(y.pixel(col, row));
+                return "pixel " + std::to_string(col) + "," + std::to_string(row) + ": " +
+                       str(x.pixel(col, row)) + " vs " + str(y.pixel(col, row));
     return {};
 }
 
-bool tahomaInstalled() { return QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")); }
+bool tahomaInstalled()
+{
+    return QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+}
 
 // A rendered widget at one device pixel per logical pixel, so that coordinates match.
 QImage rendered(QWidget *w)
@@ -70,13 +92,20 @@ enum class Kind { GroupBox, Radio, Edit, Label, Image, Bevel, Combo };
 const char *qtClass(Kind k)
 {
     switch (k) {
-    case Kind::GroupBox: return "QGroupBox";
-    case Kind::Radio: return "QRadioButton";
-    case Kind::Edit: return "QLineEdit";
-    case Kind::Label: return "QLabel";
-    case Kind::Image: return "QLabel";
-    case Kind::Bevel: return "QFrame";
-    case Kind::Combo: return "QComboBox";
+    case Kind::GroupBox:
+        return "QGroupBox";
+    case Kind::Radio:
+        return "QRadioButton";
+    case Kind::Edit:
+        return "QLineEdit";
+    case Kind::Label:
+        return "QLabel";
+    case Kind::Image:
+        return "QLabel";
+    case Kind::Bevel:
+        return "QFrame";
+    case Kind::Combo:
+        return "QComboBox";
     }
     return "";
 }
@@ -94,7 +123,10 @@ struct Placed {
     const char *german;  // caption after switching to German; nullptr when the same as English
 };
 
-void PrintTo(const Placed &p, std::ostream *os) { *os << p.name; }
+void PrintTo(const Placed &p, std::ostream *os)
+{
+    *os << p.name;
+}
 
 constexpr const char *kClient = "ClientArea";
 
@@ -175,8 +207,8 @@ void expectLabelFits(QLabel *label)
 {
     const QFontMetrics fm(label->font());
     const QRect inside = label->contentsRect();
-    EXPECT_GE(inside.width(), fm.horizontalAdvance(label->text())) << "caption \"" << str(label->text())
-                                                                    << "\" is cut off";
+    EXPECT_GE(inside.width(), fm.horizontalAdvance(label->text()))
+        << "caption \"" << str(label->text()) << "\" is cut off";
     EXPECT_GE(inside.height(), fm.height()) << "caption is cut off at the bottom";
     EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()))
         << str(label->geometry()) << " reaches out of " << str(label->parentWidget()->objectName());
@@ -228,7 +260,9 @@ TEST_P(LayoutPlacement, ClassParentGeometryAndFontAsTabled)
 }
 
 INSTANTIATE_TEST_SUITE_P(LayoutTables, LayoutPlacement, ::testing::ValuesIn(kPlaced),
-                         [](const ::testing::TestParamInfo<Placed> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Placed> &info) {
+                             return std::string(info.param.name);
+                         });
 
 bool descendsFrom(const QObject *o, const QObject *ancestor)
 {
@@ -258,8 +292,10 @@ TEST_F(LayoutComponents, ClientAreaHoldsExactlyTheTabledControls)
     std::sort(found.begin(), found.end());
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> extra, missing;
-    std::set_difference(found.begin(), found.end(), expected.begin(), expected.end(), std::back_inserter(extra));
-    std::set_difference(expected.begin(), expected.end(), found.begin(), found.end(), std::back_inserter(missing));
+    std::set_difference(found.begin(), found.end(), expected.begin(), expected.end(),
+                        std::back_inserter(extra));
+    std::set_difference(expected.begin(), expected.end(), found.begin(), found.end(),
+                        std::back_inserter(missing));
     EXPECT_TRUE(extra.empty()) << "controls not in the table: " << ::testing::PrintToString(extra);
     EXPECT_TRUE(missing.empty()) << "tabled controls not found: " << ::testing::PrintToString(missing);
 }
@@ -346,7 +382,8 @@ TEST_F(LayoutWindow, MenuBarHasTwoPlainLanguageItems)
     EXPECT_EQ(str(bar->objectName()), "MainMenu1");
     const QList<QAction *> items = bar->actions();
     ASSERT_EQ(items.size(), 2);
-    const std::pair<const char *, const char *> expected[] = {{"German1", "Deutsch"}, {"English1", "English"}};
+    const std::pair<const char *, const char *> expected[] = {{"German1", "Deutsch"},
+                                                              {"English1", "English"}};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(str(items[i]->objectName()), expected[i].first);
@@ -375,9 +412,10 @@ TEST_F(LayoutStartState, NoShapeIsChecked)
 
 TEST_F(LayoutStartState, OnlyThePrecisionInputIsEnabledAndWhite)
 {
-    const char *greyed[] = {"EditHoehe1",   "EditHoehe2",   "EditBreite1",      "EditBreite2",
-                            "EditStaerke1", "EditStaerke2", "EditDurchmesser1", "EditDurchmesser2",
-                            "EditStreckenlast", "EditPunktlast", "EditDichte",  "EditEmodul", "EditLaenge"};
+    const char *greyed[] = {"EditHoehe1",       "EditHoehe2",    "EditBreite1",      "EditBreite2",
+                            "EditStaerke1",     "EditStaerke2",  "EditDurchmesser1", "EditDurchmesser2",
+                            "EditStreckenlast", "EditPunktlast", "EditDichte",       "EditEmodul",
+                            "EditLaenge"};
     for (const char *name : greyed) {
         SCOPED_TRACE(name);
         QLineEdit *e = edit(name);
@@ -397,10 +435,14 @@ struct ResultField {
     QColor textColor;
 };
 const ResultField kResults[] = {
-    {"EditDurchbiegung", colors::clBlack},      {"EditBiegemoment", colors::clWindowText},
-    {"EditSpannung", colors::clWindowText},     {"EditDehnung", colors::clWindowText},
-    {"EditWiderstandsmoment", colors::clRed},   {"EditTraegheitsmoment", colors::clRed},
-    {"EditMasse", colors::clRed},               {"EditFlaeche", colors::clRed},
+    {"EditDurchbiegung", colors::clBlack},
+    {"EditBiegemoment", colors::clWindowText},
+    {"EditSpannung", colors::clWindowText},
+    {"EditDehnung", colors::clWindowText},
+    {"EditWiderstandsmoment", colors::clRed},
+    {"EditTraegheitsmoment", colors::clRed},
+    {"EditMasse", colors::clRed},
+    {"EditFlaeche", colors::clRed},
 };
 
 TEST_F(LayoutStartState, ResultFieldsAreEmptyReadOnlyGreyWithTheirTextColour)
@@ -414,7 +456,8 @@ TEST_F(LayoutStartState, ResultFieldsAreEmptyReadOnlyGreyWithTheirTextColour)
         EXPECT_TRUE(e->text().isEmpty()) << str(e->text());
         EXPECT_EQ(str(editColor(e)), str(colors::clInactiveBorder));
         for (auto group : {QPalette::Active, QPalette::Inactive})
-            EXPECT_EQ(str(e->palette().color(group, QPalette::Text)), str(row.textColor)) << "group " << group;
+            EXPECT_EQ(str(e->palette().color(group, QPalette::Text)), str(row.textColor))
+                << "group " << group;
     }
 }
 
@@ -495,17 +538,28 @@ struct Labelled {
     const char *edit;
 };
 const Labelled kLabelled[] = {
-    {"Label1", "EditHoehe1"},         {"Label2", "EditHoehe2"},
-    {"Label3", "EditBreite1"},        {"Label4", "EditBreite2"},
-    {"Label5", "EditStaerke1"},       {"Label6", "EditStaerke2"},
-    {"Label7", "EditDurchmesser1"},   {"Label8", "EditDurchmesser2"},
-    {"Label9", "EditStreckenlast"},   {"Label10", "EditPunktlast"},
-    {"Label11", "EditDichte"},        {"Label12", "EditEmodul"},
-    {"Label13", "EditLaenge"},        {"Label14", "EditPraezision"},
-    {"Label15", "EditDurchbiegung"},  {"Label17", "EditBiegemoment"},
-    {"Label19", "EditSpannung"},      {"Label21", "EditDehnung"},
-    {"Label16", "EditWiderstandsmoment"}, {"Label18", "EditTraegheitsmoment"},
-    {"Label20", "EditMasse"},         {"Label22", "EditFlaeche"},
+    {"Label1", "EditHoehe1"},
+    {"Label2", "EditHoehe2"},
+    {"Label3", "EditBreite1"},
+    {"Label4", "EditBreite2"},
+    {"Label5", "EditStaerke1"},
+    {"Label6", "EditStaerke2"},
+    {"Label7", "EditDurchmesser1"},
+    {"Label8", "EditDurchmesser2"},
+    {"Label9", "EditStreckenlast"},
+    {"Label10", "EditPunktlast"},
+    {"Label11", "EditDichte"},
+    {"Label12", "EditEmodul"},
+    {"Label13", "EditLaenge"},
+    {"Label14", "EditPraezision"},
+    {"Label15", "EditDurchbiegung"},
+    {"Label17", "EditBiegemoment"},
+    {"Label19", "EditSpannung"},
+    {"Label21", "EditDehnung"},
+    {"Label16", "EditWiderstandsmoment"},
+    {"Label18", "EditTraegheitsmoment"},
+    {"Label20", "EditMasse"},
+    {"Label22", "EditFlaeche"},
 };
 
 using LayoutAccessibility = WindowTest;
@@ -598,8 +652,8 @@ using LayoutLook = WindowTest;
 TEST_F(LayoutLook, EditBackgroundIsDrawnInItsColourInsideAThinFrame)
 {
     const std::pair<const char *, QColor> rows[] = {
-        {"EditHoehe1", colors::clInactiveBorder},      // disabled input
-        {"EditPraezision", colors::clWindow},          // enabled input
+        {"EditHoehe1", colors::clInactiveBorder},       // disabled input
+        {"EditPraezision", colors::clWindow},           // enabled input
         {"EditDurchbiegung", colors::clInactiveBorder}, // read-only result
     };
     for (const auto &[name, color] : rows) {
@@ -618,8 +672,14 @@ TEST_F(LayoutLook, EditBackgroundIsDrawnInItsColourInsideAThinFrame)
     }
 }
 
-bool reddish(QRgb p) { return qRed(p) >= 200 && qGreen(p) <= 60 && qBlue(p) <= 60; }
-bool dark(QRgb p) { return qRed(p) <= 60 && qGreen(p) <= 60 && qBlue(p) <= 60; }
+bool reddish(QRgb p)
+{
+    return qRed(p) >= 200 && qGreen(p) <= 60 && qBlue(p) <= 60;
+}
+bool dark(QRgb p)
+{
+    return qRed(p) <= 60 && qGreen(p) <= 60 && qBlue(p) <= 60;
+}
 
 TEST_F(LayoutLook, SectionPropertiesAreWrittenInRed)
 {

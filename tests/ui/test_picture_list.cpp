@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture list on its own: pictures read when first asked for, and a picture that
 // cannot be read leaves the image empty instead of failing.
 #include "ui/ImageList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt side of the platform: the real message box and the decimal symbol.
 #include "platform/MessageBox.h"
 #include "platform/QtPlatform.h"
@@ -30,8 +31,12 @@ Seen showAndClose(const BoxRequest &request)
     QTimer::singleShot(0, qApp, [&seen] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        seen = {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size()),
-                box->windowModality() == Qt::ApplicationModal, !box->button(QMessageBox::Ok)->icon().isNull()};
+        seen = {box->windowTitle(),
+                box->text(),
+                box->icon(),
+                static_cast<int>(box->buttons().size()),
+                box->windowModality() == Qt::ApplicationModal,
+                !box->button(QMessageBox::Ok)->icon().isNull()};
         box->button(QMessageBox::Ok)->click();
     });
     showBox(request);
@@ -41,7 +46,8 @@ Seen showAndClose(const BoxRequest &request)
 
 TEST(QtMessageBox, ErrorBoxHasTitleTextStopIconAndOneOkButton)
 {
-    const Seen seen = showAndClose({"Kurvex", "Floating point overflow.", BoxIcon::Error, BoxOwner::ActiveWindow});
+    const Seen seen =
+        showAndClose({"Kurvex", "Floating point overflow.", BoxIcon::Error, BoxOwner::ActiveWindow});
     EXPECT_EQ(seen.title.toStdString(), "Kurvex");
     EXPECT_EQ(seen.text.toStdString(), "Floating point overflow.");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
@@ -51,7 +57,8 @@ TEST(QtMessageBox, ErrorBoxHasTitleTextStopIconAndOneOkButton)
 
 TEST(QtMessageBox, WarningHasNoIconAndKeepsUmlauts)
 {
-    const Seen seen = showAndClose({"Warnung", "Die Berechnungen stellen lediglich einen ungefähren Wert da!"});
+    const Seen seen =
+        showAndClose({"Warnung", "Die Berechnungen stellen lediglich einen ungefähren Wert da!"});
     EXPECT_EQ(seen.title, QStringLiteral("Warnung"));
     EXPECT_EQ(seen.text, QStringLiteral("Die Berechnungen stellen lediglich einen ungefähren Wert da!"));
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
@@ -64,8 +71,9 @@ public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
     {
-        return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 1
-                                                          : QProxyStyle::styleHint(hint, option, widget, returnData);
+        return hint == SH_DialogButtonBox_ButtonsHaveIcons
+                   ? 1
+                   : QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 struct ScopedPicturesOnButtons {

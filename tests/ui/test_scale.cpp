@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window at the screen scales people use. CTest runs this file once per screen dpi
 // and QT_SCALE_FACTOR (tests/ui/CMakeLists.txt), and once on a Wayland compositor: the
 // layout stays 754 x 320 logical pixels, the whole window grows by the scale, no

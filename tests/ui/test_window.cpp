@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's recalculation chain, shapes, load cases and error reporting, driven
 // through the real widgets.
 #include "WindowFixture.h"
@@ -13,13 +14,13 @@ namespace kurvex::test {
 namespace {
 
 const std::array<const char *, 14> kInputNames{
-    "EditHoehe1",       "EditHoehe2",       "EditBreite1",   "EditBreite2", "EditStaerke1",
-    "EditStaerke2",     "EditDurchmesser1", "EditDurchmesser2", "EditStreckenlast", "EditPunktlast",
-    "EditDichte",       "EditEmodul",       "EditLaenge",    "EditPraezision"};
+    "EditHoehe1",   "EditHoehe2",       "EditBreite1",      "EditBreite2",      "EditStaerke1",
+    "EditStaerke2", "EditDurchmesser1", "EditDurchmesser2", "EditStreckenlast", "EditPunktlast",
+    "EditDichte",   "EditEmodul",       "EditLaenge",       "EditPraezision"};
 const std::array<const char *, 4> kSectionFields{"EditFlaeche", "EditMasse", "EditTraegheitsmoment",
-                                                  "EditWiderstandsmoment"};
+                                                 "EditWiderstandsmoment"};
 const std::array<const char *, 4> kBeamFields{"EditDurchbiegung", "EditBiegemoment", "EditSpannung",
-                                               "EditDehnung"};
+                                              "EditDehnung"};
 
 // ---- the typical event, end to end ----
 
@@ -99,20 +100,15 @@ TEST_P(ShapeChoice, EnablesExactlyItsInputsShowsItsPictureAndComputes)
 }
 
 constexpr bool X = true, o = false;
-INSTANTIATE_TEST_SUITE_P(AllShapes, ShapeChoice,
-                         ::testing::Values(ShapeCase{1, {o, o, o, o, o, o, X, o}},
-                                           ShapeCase{2, {o, o, o, o, o, o, X, X}},
-                                           ShapeCase{3, {X, o, X, o, o, o, o, o}},
-                                           ShapeCase{4, {X, X, X, X, o, o, o, o}},
-                                           ShapeCase{5, {X, o, X, o, X, X, o, o}},
-                                           ShapeCase{6, {X, o, X, o, X, X, o, o}},
-                                           ShapeCase{7, {X, X, X, o, X, o, o, o}},
-                                           ShapeCase{8, {X, X, X, o, X, o, o, o}},
-                                           ShapeCase{9, {X, X, X, o, X, o, o, o}},
-                                           ShapeCase{10, {X, o, X, o, X, o, o, o}},
-                                           ShapeCase{11, {X, o, X, o, X, X, o, o}},
-                                           ShapeCase{12, {X, o, X, o, X, X, o, o}}),
-                         [](const auto &info) { return "Shape" + std::to_string(info.param.shape); });
+INSTANTIATE_TEST_SUITE_P(
+    AllShapes, ShapeChoice,
+    ::testing::Values(ShapeCase{1, {o, o, o, o, o, o, X, o}}, ShapeCase{2, {o, o, o, o, o, o, X, X}},
+                      ShapeCase{3, {X, o, X, o, o, o, o, o}}, ShapeCase{4, {X, X, X, X, o, o, o, o}},
+                      ShapeCase{5, {X, o, X, o, X, X, o, o}}, ShapeCase{6, {X, o, X, o, X, X, o, o}},
+                      ShapeCase{7, {X, X, X, o, X, o, o, o}}, ShapeCase{8, {X, X, X, o, X, o, o, o}},
+                      ShapeCase{9, {X, X, X, o, X, o, o, o}}, ShapeCase{10, {X, o, X, o, X, o, o, o}},
+                      ShapeCase{11, {X, o, X, o, X, X, o, o}}, ShapeCase{12, {X, o, X, o, X, X, o, o}}),
+    [](const auto &info) { return "Shape" + std::to_string(info.param.shape); });
 
 TEST_F(WindowTest, SectionResultsAreRoundedToThePrecision)
 {
@@ -180,7 +176,8 @@ TEST_P(LoadCaseChoice, ShowsItsPictureSwitchesTheLoadsAndShowsItsResults)
     EXPECT_EQ(picture("Image2"), listPicture(13 + c.index));
     EXPECT_EQ(edit("EditStreckenlast")->isEnabled(), c.streckenlast);
     EXPECT_EQ(edit("EditPunktlast")->isEnabled(), !c.streckenlast);
-    EXPECT_EQ(editColor(edit("EditStreckenlast")), c.streckenlast ? colors::clWindow : colors::clInactiveBorder);
+    EXPECT_EQ(editColor(edit("EditStreckenlast")),
+              c.streckenlast ? colors::clWindow : colors::clInactiveBorder);
     EXPECT_EQ(editColor(edit("EditPunktlast")), c.streckenlast ? colors::clInactiveBorder : colors::clWindow);
     EXPECT_EQ(text("EditDurchbiegung"), c.durchbiegung);
     EXPECT_EQ(text("EditBiegemoment"), c.biegemoment);
@@ -190,13 +187,12 @@ TEST_P(LoadCaseChoice, ShowsItsPictureSwitchesTheLoadsAndShowsItsResults)
 
 // F = 100 N, q = 50 N/m, L = 1000 mm, E = 25000 MPa, I = 3413333.33 mm^4, W = 85333.33 mm^3,
 // worked out by hand from the textbook formulas and rounded to 6 places.
-INSTANTIATE_TEST_SUITE_P(
-    AllFour, LoadCaseChoice,
-    ::testing::Values(LoadCase{0, false, "0.024414", "25", "0.292969", "0.001172"},
-                      LoadCase{1, true, "0.007629", "6.25", "0.073242", "0.000293"},
-                      LoadCase{2, false, "0.390625", "100", "1.171875", "0.004688"},
-                      LoadCase{3, true, "0.073242", "25", "0.292969", "0.001172"}),
-    [](const auto &info) { return "Case" + std::to_string(info.param.index + 1); });
+INSTANTIATE_TEST_SUITE_P(AllFour, LoadCaseChoice,
+                         ::testing::Values(LoadCase{0, false, "0.024414", "25", "0.292969", "0.001172"},
+                                           LoadCase{1, true, "0.007629", "6.25", "0.073242", "0.000293"},
+                                           LoadCase{2, false, "0.390625", "100", "1.171875", "0.004688"},
+                                           LoadCase{3, true, "0.073242", "25", "0.292969", "0.001172"}),
+                         [](const auto &info) { return "Case" + std::to_string(info.param.index + 1); });
 
 TEST_F(WindowTest, NoLoadCaseSelectedLeavesTheBeamSideAlone)
 {
@@ -259,8 +255,8 @@ TEST_F(WindowTest, PrecisionBeyondTheDoubleRangeShowsBothBoxesAndChangesNoField)
     edit("EditPraezision")->insert("309");
 
     ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_EQ(boxes.boxes[0], (BoxRequest{programFileName(), "pow: OVERFLOW error", BoxIcon::Error,
-                                          BoxOwner::ActiveWindow}));
+    EXPECT_EQ(boxes.boxes[0],
+              (BoxRequest{programFileName(), "pow: OVERFLOW error", BoxIcon::Error, BoxOwner::ActiveWindow}));
     EXPECT_EQ(boxes.boxes[1], errorBox("Invalid floating point operation."));
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(text(kSectionFields[i]), before[i]);
@@ -304,11 +300,11 @@ TEST_P(Rounding, RoundsHalvesUpwardAtTheGivenPlace)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Rounding,
-    ::testing::Values(RoundCase{"HalfUp", 2.5, 0, 3}, RoundCase{"NegativeHalfTowardsPlusInfinity", -2.5, 0, -2},
+    ::testing::Values(RoundCase{"HalfUp", 2.5, 0, 3},
+                      RoundCase{"NegativeHalfTowardsPlusInfinity", -2.5, 0, -2},
                       RoundCase{"NegativeBelowHalf", -2.6, 0, -3}, RoundCase{"Hundreds", 1234.5678, -2, 1200},
                       RoundCase{"HundredsHalf", 1250, -2, 1300}, RoundCase{"FourPlaces", 0.00005, 4, 0.0001},
-                      RoundCase{"FourPlacesDown", 0.00004999, 4, 0},
-                      RoundCase{"Zero", 0, 7, 0}),
+                      RoundCase{"FourPlacesDown", 0.00004999, 4, 0}, RoundCase{"Zero", 0, 7, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, TwentyPlacesChangeNothingVisible)
