@@ -206,8 +206,8 @@ void setRoleColor(QLineEdit *edit, QPalette::ColorRole role, const QColor &color
     edit->setPalette(pal);
 }
 
-// A text the program writes is shown from its first character, as the old edit did:
-// Qt would leave the cursor at the end and scroll the leading digits out of sight.
+// A text the program writes is shown from its first character: Qt would leave the cursor
+// at the end and scroll the leading digits of a long result out of sight.
 void writeText(QLineEdit *edit, const QString &text)
 {
     edit->setText(text);
