@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 #include <unordered_map>
 
@@ -261,23 +262,30 @@ std::vector<std::string> closestSections(std::string_view name, std::size_t coun
 {
     const Key k = canonical(parseKey(name));
     const std::string wanted = k.prefix.empty() ? upper(name) : k.text();
-    std::vector<std::pair<std::size_t, std::size_t>> ranked; // distance, row
+    struct Rank {
+        bool otherFamily;
+        double distance; // a size gap can be any typed number, so it stays a double
+        std::size_t row;
+    };
+    std::vector<Rank> ranked;
     const auto &rows = table();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Key rk = canonical(parseKey(rows[i].name));
         // Within the family asked for, nearer sizes first; other families after.
-        std::size_t d = editDistance(wanted, rk.text());
-        if (rk.prefix != k.prefix)
-            d += 100;
-        else if (!k.sizes.empty() && !rk.sizes.empty())
-            d = static_cast<std::size_t>(std::abs(rk.sizes[0] - k.sizes[0]));
-        ranked.emplace_back(d, i);
+        double d = static_cast<double>(editDistance(wanted, rk.text()));
+        if (rk.prefix == k.prefix && !k.sizes.empty() && !rk.sizes.empty()) {
+            d = std::abs(rk.sizes[0] - k.sizes[0]);
+            if (std::isnan(d))
+                d = std::numeric_limits<double>::infinity();
+        }
+        ranked.push_back({rk.prefix != k.prefix, d, i});
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Rank &a, const Rank &b) {
+        return a.otherFamily != b.otherFamily ? !a.otherFamily : a.distance < b.distance;
+    });
     std::vector<std::string> out;
     for (std::size_t i = 0; i < ranked.size() && out.size() < count; ++i)
-        out.push_back(rows[ranked[i].second].name);
+        out.push_back(rows[ranked[i].row].name);
     return out;
 }
 

@@ -161,6 +161,9 @@ TEST(SectionNames, ClosestNamesComeFromTheSameFamilyAndSize)
     EXPECT_EQ(near[1], "IPE 220");
     EXPECT_EQ(closestSections("HE210B").front(), "HEB 200");
     EXPECT_EQ(closestSections("RHS 200x100x9").front().rfind("RHS 200x100", 0), 0u);
+    // A size far beyond any integer still ranks its family first (and is no overflow).
+    for (const char *huge : {"IPE 2E299", "IPE 1e308", "HEB 1e-300"})
+        EXPECT_EQ(closestSections(huge).front().rfind(huge[0] == 'I' ? "IPE" : "HEB", 0), 0u) << huge;
 }
 
 TEST(SectionNames, FlatAndRoundBarsBySize)
