@@ -113,8 +113,7 @@ std::optional<std::string> shownIfFinite(double value, int precision)
 
 bool startsGerman()
 {
-    const LANGID id = GetUserDefaultLangID();
-    return id == 0x0407 || id == 0x1C07;
+    return startsInGerman(GetUserDefaultLangID());
 }
 
 SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bool german,
@@ -141,8 +140,7 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
     s.extrasHeading = tr("Both edges and check", "Beide Ränder und Nachweis");
     s.catalogueHeading = tr("Catalogue geometry with root radii", "Katalogwerte mit Ausrundungen");
     s.diagramsHeading = tr("Along the beam", "Verlauf über den Träger");
-    s.warning = german ? "Die Berechnungen stellen lediglich einen ungefähren Wert da!"
-                       : "The Calculations are round about Values!";
+    s.warning = german ? kWarningDeutsch.text : kWarningEnglish.text;
 
     // Inputs: the shape's dimensions, then span, material and the load the case reads.
     // A given text that is not a number is shown as given: the fault names it.

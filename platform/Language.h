@@ -17,4 +17,20 @@ LANGID langIdFromLocale(std::string_view locale);
 // LANG), mapped with langIdFromLocale.
 LANGID GetUserDefaultLangID();
 
+// Whether a user of this language starts with the German captions: only German
+// (Germany) and 0x1C07 do; Swiss and Austrian German start in English.
+constexpr bool startsInGerman(LANGID id)
+{
+    return id == 0x0407 || id == 0x1C07;
+}
+
+// The warning shown at every start, and printed on the calculation sheet.
+struct Warning {
+    const char *title;
+    const char *text;
+};
+inline constexpr Warning kWarningDeutsch{"Warnung",
+                                         "Die Berechnungen stellen lediglich einen ungefähren Wert da!"};
+inline constexpr Warning kWarningEnglish{"Warning", "The Calculations are round about Values!"};
+
 } // namespace kurvex

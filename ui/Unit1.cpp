@@ -168,9 +168,6 @@ constexpr int kLabelHeight = 13; // the designed line height, whatever the font'
 // Which picture of the list an image shows, to draw it again for another screen.
 constexpr char kPictureIndex[] = "kurvexPicture";
 
-constexpr LANGID kGerman = 0x0407;
-constexpr LANGID kGermanAlt = 0x1C07;
-
 std::string_view view(const QByteArray &text)
 {
     return {text.constData(), static_cast<std::size_t>(text.size())};
@@ -356,12 +353,12 @@ void TForm1::connectHandlers()
 
 void TForm1::FormCreate(QObject *)
 {
-    if (userLanguage_ == kGerman || userLanguage_ == kGermanAlt) {
+    if (startsInGerman(userLanguage_)) {
         SpracheDeutsch();
-        showBox({"Warnung", "Die Berechnungen stellen lediglich einen ungefähren Wert da!"});
+        showBox({kWarningDeutsch.title, kWarningDeutsch.text});
     } else {
         SpracheEnglisch();
-        showBox({"Warning", "The Calculations are round about Values!"});
+        showBox({kWarningEnglish.title, kWarningEnglish.text});
     }
     bildZeigen(ui->Image1, 0);
 
