@@ -114,7 +114,7 @@ void calculate(const RowInput &in, Result &r)
                 r[o] = r[shownAt[i]];
                 return;
             }
-        r[o] = FloatToStr(roundToPlaces(value, p.praezision), '.');
+        r[o] = shownText(value, p.praezision, '.');
         shownValues[shownCount] = value;
         shownAt[shownCount++] = o;
     };

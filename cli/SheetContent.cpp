@@ -95,17 +95,12 @@ std::string substitute(const std::string &formula, const std::map<char, std::str
 
 } // namespace
 
-std::string shownNumber(double value, int precision)
-{
-    return FloatToStr(roundToPlaces(value, precision), '.');
-}
-
 std::optional<std::string> shownIfFinite(double value, int precision)
 {
     if (!std::isfinite(value))
         return std::nullopt;
     try {
-        return shownNumber(value, precision);
+        return shownText(value, precision, '.');
     } catch (const std::exception &) {
         return std::nullopt;
     }
@@ -303,9 +298,9 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
             // No lines where the results have none (a fault) or they would not be finite.
             if (r[Out::Deflection].empty() || r[Out::Moment].empty() || !std::isfinite(mMax + wMax + vMax))
                 throw std::range_error("no lines");
-            s.momentMark = "M max = " + shownNumber(mMax, in.precision) + " Nm";
-            s.deflectionMark = "f max = " + shownNumber(wMax, in.precision) + " mm";
-            s.shearMark = "V = " + shownNumber(vMax, in.precision) + " N";
+            s.momentMark = "M max = " + shownText(mMax, in.precision, '.') + " Nm";
+            s.deflectionMark = "f max = " + shownText(wMax, in.precision, '.') + " mm";
+            s.shearMark = "V = " + shownText(vMax, in.precision, '.') + " N";
         } catch (const std::exception &) {
             s.beam.reset();
         }

@@ -53,11 +53,9 @@ struct SheetContent {
 SheetContent buildSheet(const RowInput &input, const Result &result, const profil &record, bool german,
                         const std::string &date, const std::string &version);
 
-// Number text as kurvex-calc writes it: rounded to `precision` places, '.' separator.
-// Throws the arithmetic fault that rounding can raise.
-std::string shownNumber(double value, int precision);
-// The same for the sheet's and the profile's own additions: nothing where the value is
-// not finite or its rounding faults (they are left out, never written as inf or nan).
+// A result's text as kurvex-calc writes it (shownText with '.'), for the sheet's and the
+// profile's own additions: nothing where the value is not finite or its rounding faults
+// (they are left out, never written as inf or nan).
 std::optional<std::string> shownIfFinite(double value, int precision);
 
 // The start language of the window: German for the user language identifiers the

@@ -2,6 +2,7 @@
 #include "platform/InputRules.h"
 
 #include "platform/Extended.h"
+#include "platform/NumberText.h"
 #include "platform/Power.h"
 
 #include <cmath>
@@ -22,6 +23,11 @@ double roundToPlaces(double x, std::int32_t n)
     const double t = toDouble(Ext(p) * x + 0.5);
     const Ext r = std::floor(t); // t is a double: the library's floor is exact and quick
     return toDouble(r * Power10(-n));
+}
+
+std::string shownText(double x, std::int32_t n, char decimalSeparator)
+{
+    return FloatToStr(roundToPlaces(x, n), decimalSeparator);
 }
 
 } // namespace kurvex

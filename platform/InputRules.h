@@ -3,6 +3,7 @@
 // The window's numeric rules for what the user types and what it shows, free of any
 // widget so that kurvex-calc and the tests apply exactly the same ones.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kurvex {
@@ -15,5 +16,8 @@ bool textTaken(std::string_view text);
 // multiplied by the inverse power rather than divided by 10^n. A power of 10^309 or
 // more reports its range error (Power10) and the result is an arithmetic fault.
 double roundToPlaces(double x, std::int32_t n);
+
+// A result as the window shows it: rounded to n places, then in the general number format.
+std::string shownText(double x, std::int32_t n, char decimalSeparator);
 
 } // namespace kurvex

@@ -203,6 +203,13 @@ void setRoleColor(QLineEdit *edit, QPalette::ColorRole role, const QColor &color
     edit->setPalette(pal);
 }
 
+// An input in use is enabled on the window colour; one not in use is disabled on grey.
+void setInUse(QLineEdit *edit, bool used)
+{
+    edit->setEnabled(used);
+    setEditColor(edit, used ? colors::clWindow : colors::clInactiveBorder);
+}
+
 // A text the program writes is shown from its first character: Qt would leave the cursor
 // at the end and scroll the leading digits of a long result out of sight.
 void writeText(QLineEdit *edit, const QString &text)
@@ -281,7 +288,7 @@ void TForm1::applyLook()
 
     for (const InputRow &row : kInputs) {
         QLineEdit *edit = ui.get()->*row.edit;
-        setEditColor(edit, edit->isEnabled() ? colors::clWindow : colors::clInactiveBorder);
+        setInUse(edit, edit->isEnabled());
     }
     const std::array<std::pair<QLineEdit *, QColor>, 8> results{{
         {ui->EditDurchbiegung, colors::clBlack},
@@ -456,8 +463,7 @@ void TForm1::profilGewaehlt(int shape)
     for (std::size_t i = 0; i < kInputs.size(); ++i) {
         const bool used = i < kDimensionCount ? row.uses[i] : true;
         QLineEdit *edit = ui.get()->*kInputs[i].edit;
-        edit->setEnabled(used);
-        setEditColor(edit, used ? colors::clWindow : colors::clInactiveBorder);
+        setInUse(edit, used);
     }
     AllesBerechnen();
 }
@@ -542,10 +548,8 @@ void TForm1::LastfallBerechnen()
     const LoadCaseRow &row = kLoadCases[static_cast<std::size_t>(index)];
     bildZeigen(ui->Image2, row.picture);
     const bool streckenlast = row.load == Load::Streckenlast;
-    ui->EditStreckenlast->setEnabled(streckenlast);
-    setEditColor(ui->EditStreckenlast, streckenlast ? colors::clWindow : colors::clInactiveBorder);
-    ui->EditPunktlast->setEnabled(!streckenlast);
-    setEditColor(ui->EditPunktlast, !streckenlast ? colors::clWindow : colors::clInactiveBorder);
+    setInUse(ui->EditStreckenlast, streckenlast);
+    setInUse(ui->EditPunktlast, !streckenlast);
     (Profil1.*row.operation)();
     ErgebnisAnzeigen();
 }
