@@ -2,13 +2,13 @@
 #include "cli/Calculation.h"
 
 #include "calc/SectionExtras.h"
-#include "cli/Materials.h"
-#include "cli/Sections.h"
 #include "platform/Extended.h"
 #include "platform/FloatErrors.h"
 #include "platform/Guard.h"
 #include "platform/InputRules.h"
 #include "platform/NumberText.h"
+#include "sections/Materials.h"
+#include "sections/Sections.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Options.h"
 
-#include "cli/Materials.h"
+#include "sections/Materials.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 #include "cli/Reports.h"
 
 #include "calc/BeamLines.h"
-#include "cli/SheetContent.h"
+#include "cli/SheetBuilder.h"
 #include "platform/NumberText.h"
 #ifdef KURVEX_WITH_SHEET
-#include "cli/Sheet.h"
+#include "cli/SheetLoader.h"
 #endif
 
 #include <cerrno>
@@ -139,11 +139,7 @@ void writeReports(const ReportOptions &o, const RowInput &in, const Result &r, l
     if (row > 0)
         path = (std::filesystem::path(path) / sheetName(in, row)).string();
 #ifdef KURVEX_WITH_SHEET
-    try {
-        writeSheet(sheet, path);
-    } catch (const SheetError &e) {
-        throw UsageError(e.what());
-    }
+    writeAtomically(path, renderSheetPdf(sheet));
 #else
     throw UsageError("this kurvex-calc was built without the calculation sheet");
 #endif

@@ -5,8 +5,8 @@
 // and, for a standard section, its catalogue geometry next to the window's results.
 #include "calc/BeamLines.h"
 #include "cli/Calculation.h"
-#include "cli/Sections.h"
 #include "cli/Values.h"
+#include "sections/Sections.h"
 
 #include <optional>
 #include <string>

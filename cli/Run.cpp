@@ -2,7 +2,7 @@
 #include "cli/Run.h"
 
 #include "cli/Calculation.h"
-#include "cli/Materials.h"
+#include "sections/Materials.h"
 
 #include <algorithm>
 #include <cerrno>

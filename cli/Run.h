@@ -2,9 +2,9 @@
 #pragma once
 // kurvex-calc from its arguments to its exit status: 0 every row calculated, 1 a row
 // has an error, 2 a usage error (reported on `err`).
-#include "cli/Csv.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "platform/Csv.h"
 
 #include <cstdio>
 #include <span>

@@ -5,7 +5,8 @@
 // so that a value that is not a number becomes that row's error, as in the window.
 #include "calc/Profil.h"
 #include "calc/Shapes.h"
-#include "cli/Sections.h"
+#include "sections/Materials.h"
+#include "sections/Sections.h"
 
 #include <array>
 #include <cstddef>
@@ -15,8 +16,6 @@
 #include <string_view>
 
 namespace kurvex::cli {
-
-struct Material;
 
 // Anything that stops the whole run with exit status 2: the message is printed as is.
 class UsageError : public std::runtime_error {

@@ -2,8 +2,8 @@
 // Fuzzes kurvex-calc's batch: any bytes as the CSV input. It must never crash, and
 // whatever it writes must be CSV again whose result cells are plain finite numbers
 // (never an infinity or a not-a-number), with one output row per input row read.
-#include "cli/Csv.h"
 #include "cli/Run.h"
+#include "platform/Csv.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // One calculation of kurvex-calc: the seed values, both edges of the asymmetric
 // sections against hand calculations, the check and the output forms.
 #include "cli/Calculation.h"
-#include "cli/Materials.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "sections/Materials.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The streaming CSV reader: the forms RFC 4180 allows, and where a malformed record is.
-#include "cli/Csv.h"
+#include "platform/Csv.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // The manual page and --help name every shape, material, value, column and exit status
 // that the program knows, so that adding one without documenting it fails here.
 #include "cli/Calculation.h"
-#include "cli/Materials.h"
 #include "cli/Run.h"
 #include "cli/Values.h"
+#include "sections/Materials.h"
 
 #include <gtest/gtest.h>
 

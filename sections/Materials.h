@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The materials that --material and the material column know, read from the data file
-// cli/materials.csv (compiled in): density, modulus, strength, and where each is from.
+// sections/materials.csv (compiled in): density, modulus, strength, and where each is from.
 #include <span>
 #include <string>
 #include <string_view>
 
-namespace kurvex::cli {
+namespace kurvex {
 
 struct Material {
     std::string key;  // as typed after --material
@@ -21,4 +21,4 @@ std::span<const Material> materials();
 // The material with this key (case-sensitive), or nullptr.
 const Material *materialByKey(std::string_view key);
 
-} // namespace kurvex::cli
+} // namespace kurvex

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "cli/Sheet.h"
+#include "sheet/Sheet.h"
 
 #include "calc/BeamLines.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -24,7 +23,7 @@ static void initSheetPictures()
     Q_INIT_RESOURCE(sheet_pictures); // a static library drops it otherwise
 }
 
-namespace kurvex::cli {
+namespace kurvex {
 
 namespace {
 
@@ -376,15 +375,15 @@ void draw(QPdfWriter &writer, QPainter &p, const SheetContent &s)
 
 } // namespace
 
-void writeSheet(const SheetContent &sheet, const std::string &path)
+std::string renderSheet(const SheetContent &sheet)
 {
     ensureApplication();
     initSheetPictures();
-    QSaveFile file(QString::fromStdString(path)); // a temporary beside it, renamed on commit
-    if (!file.open(QIODevice::WriteOnly))
-        throw SheetError("cannot write '" + path + "': " + file.errorString().toStdString());
+    QByteArray bytes;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(kDpi);
@@ -392,13 +391,23 @@ void writeSheet(const SheetContent &sheet, const std::string &path)
         writer.setCreator(QStringLiteral("kurvex-calc"));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw SheetError("cannot write '" + path + "': the PDF writer did not start");
+            throw SheetError("the PDF writer did not start");
         painter.setRenderHint(QPainter::Antialiasing);
         draw(writer, painter, sheet);
         painter.end();
     }
-    if (!file.commit())
-        throw SheetError("cannot write '" + path + "': " + file.errorString().toStdString());
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-} // namespace kurvex::cli
+} // namespace kurvex
+
+extern "C" bool kurvex_render_sheet(const kurvex::SheetContent *sheet, std::string *pdf, std::string *error)
+{
+    try {
+        *pdf = kurvex::renderSheet(*sheet);
+        return true;
+    } catch (const std::exception &e) {
+        *error = e.what();
+        return false;
+    }
+}

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/Sections.h"
+#include "sections/Sections.h"
 
 #include "calc/Profil.h"
 #include "calc/Shapes.h"

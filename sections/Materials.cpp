@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "cli/Materials.h"
+#include "sections/Materials.h"
 
-#include "cli/Csv.h"
+#include "platform/Csv.h"
 
 #include <vector>
 
-namespace kurvex::cli {
+namespace kurvex {
 
 extern const char kMaterialsCsv[]; // generated from materials.csv
 
@@ -38,4 +38,4 @@ const Material *materialByKey(std::string_view key)
     return nullptr;
 }
 
-} // namespace kurvex::cli
+} // namespace kurvex

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "cli/SheetContent.h"
+#include "cli/SheetBuilder.h"
 
 #include "calc/Shapes.h"
-#include "cli/Materials.h"
-#include "cli/Sections.h"
 #include "platform/InputRules.h"
 #include "platform/Language.h"
 #include "platform/NumberText.h"
+#include "sections/Materials.h"
+#include "sections/Sections.h"
 
 #include <cctype>
 #include <cmath>

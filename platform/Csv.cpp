@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "cli/Csv.h"
+#include "platform/Csv.h"
 
 #include <cerrno>
 #include <system_error>
 
-namespace kurvex::cli {
+namespace kurvex {
 
 namespace {
 std::size_t readFile(void *context, char *buffer, std::size_t size)
@@ -135,4 +135,4 @@ bool CsvReader::next(std::vector<std::string_view> &fields)
     }
 }
 
-} // namespace kurvex::cli
+} // namespace kurvex

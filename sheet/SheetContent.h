@@ -1,19 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What a calculation sheet says, in German or English, built from one calculation of
-// kurvex-calc: the inputs with units, each result with its formula and the numbers put
-// in, the extras, the check, the lines along the beam and the start-up warning. No Qt:
-// cli/Sheet draws it.
+// What a calculation sheet says, in its language and with every number already written:
+// the drawing code only lays it out. Plain data, no Qt, so front ends fill it without
+// loading the drawing code.
 #include "calc/BeamLines.h"
-#include "calc/Profil.h"
-#include "cli/Calculation.h"
-#include "cli/Values.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace kurvex::cli {
+namespace kurvex {
 
 struct SheetLine {
     std::string label; // "Area A"
@@ -48,18 +44,4 @@ struct SheetContent {
     std::string inputsHeading, resultsHeading, extrasHeading, catalogueHeading, diagramsHeading;
 };
 
-// The results are those of `result`; `record` is the calculation's record (inputs and
-// what was computed). `date` as the sheet shows it.
-SheetContent buildSheet(const RowInput &input, const Result &result, const profil &record, bool german,
-                        const std::string &date, const std::string &version);
-
-// A result's text as kurvex-calc writes it (shownText with '.'), for the sheet's and the
-// profile's own additions: nothing where the value is not finite or its rounding faults
-// (they are left out, never written as inf or nan).
-std::optional<std::string> shownIfFinite(double value, int precision);
-
-// The start language of the window: German for the user language identifiers the
-// window starts German with.
-bool startsGerman();
-
-} // namespace kurvex::cli
+} // namespace kurvex

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/Sections.h"
+#include "sections/Sections.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +12,7 @@
 
 namespace kurvex {
 
-extern const char kSectionsCsv[]; // cli/sections.csv, built in
+extern const char kSectionsCsv[]; // sections/sections.csv, built in
 
 namespace {
 

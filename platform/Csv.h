@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kurvex::cli {
+namespace kurvex {
 
 // A malformed record; line() is where the record begins (1-based).
 class CsvError : public std::runtime_error {
@@ -52,4 +52,4 @@ private:
     long line_ = 1, recordLine_ = 0;
 };
 
-} // namespace kurvex::cli
+} // namespace kurvex
