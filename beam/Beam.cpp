@@ -1,0 +1,685 @@
+// SPDX-License-Identifier: MIT
+#include "beam/Beam.h"
+
+#include "beam/Roots.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace kurvex::beam {
+namespace {
+
+using detail::Piece;
+
+// Shortest text that reads back to the same double, independent of the locale.
+std::string num(double v)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+[[noreturn]] void fail(const std::string &message)
+{
+    throw BeamError(message);
+}
+
+const char *loadKind(LoadType t)
+{
+    switch (t) {
+    case LoadType::Point:
+        return "point";
+    case LoadType::Udl:
+        return "udl";
+    case LoadType::Linear:
+        return "linear";
+    case LoadType::Moment:
+        return "moment";
+    }
+    return "load";
+}
+
+const char *supportKind(SupportType t)
+{
+    switch (t) {
+    case SupportType::Pin:
+        return "pin";
+    case SupportType::Fixed:
+        return "fixed";
+    case SupportType::Spring:
+        return "spring";
+    }
+    return "support";
+}
+
+void checkFinite(const std::string &item, const char *field, double v, const char *unit)
+{
+    if (!std::isfinite(v))
+        fail(item + ": " + field + " (" + num(v) + " " + unit + ") is not a finite number");
+}
+
+void checkPosition(const std::string &item, const char *field, double x, double L)
+{
+    checkFinite(item, field, x, "mm");
+    if (x < 0)
+        fail(item + ": " + field + " (" + num(x) + " mm) is before the beam's start (0 mm)");
+    if (x > L)
+        fail(item + ": " + field + " (" + num(x) + " mm) is beyond the beam's length (" + num(L) + " mm)");
+}
+
+void validate(const Beam &b)
+{
+    if (!(b.L > 0) || !std::isfinite(b.L))
+        fail("the length L (" + num(b.L) + " mm) must be greater than zero");
+    const double EI = b.E * b.I;
+    const std::string ei = "EI (E = " + num(b.E) + " MPa, I = " + num(b.I) + " mm^4)";
+    if (!(b.E > 0) || !(b.I > 0) || !(EI > 0))
+        fail(ei + " must be greater than zero");
+    if (!std::isfinite(EI))
+        fail(ei + " is not a finite number");
+    if (!(b.GAs >= 0) || !std::isfinite(b.GAs))
+        fail("GAs (" + num(b.GAs) + " N) must be greater than zero, or zero for no shear deformation");
+
+    for (std::size_t i = 0; i < b.supports.size(); ++i) {
+        const Support &s = b.supports[i];
+        const std::string item = "support " + std::to_string(i + 1) + " (" + supportKind(s.type) + ")";
+        checkPosition(item, "x", s.x, b.L);
+        if (s.type == SupportType::Spring) {
+            checkFinite(item, "K", s.k, "N/mm");
+            if (!(s.k > 0))
+                fail(item + ": K (" + num(s.k) + " N/mm) must be greater than zero");
+        }
+        for (std::size_t j = 0; j < i; ++j)
+            if (b.supports[j].x == s.x)
+                fail("supports " + std::to_string(j + 1) + " and " + std::to_string(i + 1) +
+                     " are both at x = " + num(s.x) + " mm");
+    }
+    for (std::size_t i = 0; i < b.hinges.size(); ++i) {
+        const double x = b.hinges[i];
+        const std::string item = "hinge " + std::to_string(i + 1);
+        checkPosition(item, "x", x, b.L);
+        if (x == 0 || x == b.L)
+            fail(item + " at x = " + num(x) + " mm is at the beam's end");
+        for (std::size_t j = 0; j < b.supports.size(); ++j)
+            if (b.supports[j].x == x)
+                fail(item + " at x = " + num(x) + " mm is at support " + std::to_string(j + 1));
+        for (std::size_t j = 0; j < i; ++j)
+            if (b.hinges[j] == x)
+                fail("hinges " + std::to_string(j + 1) + " and " + std::to_string(i + 1) +
+                     " are both at x = " + num(x) + " mm");
+    }
+    for (std::size_t i = 0; i < b.loads.size(); ++i) {
+        const Load &l = b.loads[i];
+        const std::string item = "load " + std::to_string(i + 1) + " (" + loadKind(l.type) + ")";
+        switch (l.type) {
+        case LoadType::Point:
+            checkPosition(item, "x", l.x1, b.L);
+            checkFinite(item, "F", l.v1, "N");
+            break;
+        case LoadType::Moment:
+            checkPosition(item, "x", l.x1, b.L);
+            checkFinite(item, "M", l.v1, "Nm");
+            break;
+        case LoadType::Udl:
+        case LoadType::Linear:
+            checkPosition(item, "x1", l.x1, b.L);
+            checkPosition(item, "x2", l.x2, b.L);
+            if (!(l.x2 > l.x1))
+                fail(item + ": x2 (" + num(l.x2) + " mm) is not beyond x1 (" + num(l.x1) + " mm)");
+            if (l.type == LoadType::Udl) {
+                checkFinite(item, "q", l.v1, "N/m");
+            } else {
+                checkFinite(item, "q1", l.v1, "N/m");
+                checkFinite(item, "q2", l.v2, "N/m");
+            }
+            break;
+        }
+    }
+}
+
+// Internal units: N, mm, N*mm, rad.
+struct State {
+    double w = 0;
+    double psi = 0; // the cross-section's rotation; theta = psi + c V
+    double V = 0;
+    double M = 0;
+};
+
+struct Node {
+    int support = -1;
+    bool hinge = false;
+    double F = 0; // N, downwards
+    double C = 0; // N*mm, clockwise
+    int w = -1;   // unknown numbers, -1 where held
+    int thetaLeft = -1;
+    int thetaRight = -1;
+    int firstBreak = 0;
+};
+
+// Reused between calls so that a solve allocates only its result.
+struct Scratch {
+    std::vector<double> nodeX;
+    std::vector<Node> nodes;
+    std::vector<double> breakF, breakC; // loads between nodes
+    std::vector<double> qa, qb;         // N/mm at a piece's ends
+    std::vector<State> particular;      // an element's end state from its loads alone
+    std::vector<int> segmentHold;
+    std::vector<char> segmentFixed;
+    std::vector<double> band, rhs;
+    std::vector<double> supportX;
+    std::vector<Extremum> pieceW; // w of largest magnitude on each piece
+};
+
+// The piece from state s over length h under q from qa to qb; returns the state at its end.
+// c = 1/GAs. With out, its coefficients are written in output units.
+State advance(const State &s, double h, double qa, double qb, double EI, double c, Piece *out)
+{
+    const double k = (qb - qa) / h;
+    const double V[3] = {s.V, -qa, -k / 2};
+    const double M[4] = {s.M, s.V, -qa / 2, -k / 6};
+    const double psi[5] = {s.psi, -s.M / EI, -s.V / (2 * EI), qa / (6 * EI), k / (24 * EI)};
+    const double w[6] = {s.w,
+                         s.psi + c * s.V,
+                         -s.M / (2 * EI) - c * qa / 2,
+                         -s.V / (6 * EI) - c * k / 6,
+                         qa / (24 * EI),
+                         k / (120 * EI)};
+    if (out) {
+        std::copy(V, V + 3, out->V);
+        for (int i = 0; i < 4; ++i)
+            out->M[i] = M[i] / 1000;
+        for (int i = 0; i < 5; ++i)
+            out->theta[i] = psi[i] + (i < 3 ? c * V[i] : 0.0);
+        std::copy(w, w + 6, out->w);
+    }
+    return {polyAt(w, 5, h), polyAt(psi, 4, h), polyAt(V, 2, h), polyAt(M, 3, h)};
+}
+
+// Shear and moment just right of an element's left end from its end displacements, exact
+// for its loads (given by their end state `p` from a zero start).
+void startForces(const State &p, double h, double EI, double c, double w0, double psi0, double wh,
+                 double psih, double &V0, double &M0)
+{
+    const double beta = h * h / 12 + EI * c;
+    const double b1 = EI * (p.psi - (psih - psi0));
+    const double b2 = EI * (p.w - (wh - w0 - psi0 * h));
+    V0 = (b1 / 2 - b2 / h) / beta;
+    M0 = b1 / h - h * V0 / 2;
+}
+
+// Whether the hinged chain of rigid parts can move: each part between hinges is held by
+// two conditions on w or by a clamp; a held part holds the hinges at its ends. Exact,
+// because supports and hinges never share an x.
+bool canMove(const std::vector<Node> &nodes, const std::vector<Support> &supports, std::vector<int> &hold,
+             std::vector<char> &fixed)
+{
+    hold.assign(1, 0);
+    for (const Node &n : nodes) {
+        if (n.hinge)
+            hold.push_back(0);
+        else if (n.support >= 0)
+            hold.back() += supports[n.support].type == SupportType::Fixed ? 2 : 1;
+    }
+    const std::size_t parts = hold.size();
+    fixed.assign(parts, 0);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 0; i < parts; ++i) {
+            if (fixed[i])
+                continue;
+            const int held = hold[i] + (i > 0 && fixed[i - 1]) + (i + 1 < parts && fixed[i + 1]);
+            if (held >= 2) {
+                fixed[i] = 1;
+                changed = true;
+            }
+        }
+    }
+    return std::find(fixed.begin(), fixed.end(), 0) != fixed.end();
+}
+
+// Banded Cholesky (upper band of half-width bw, row-major) and solve, in place.
+bool choleskySolve(std::vector<double> &a, std::vector<double> &x, int n, int bw)
+{
+    const int stride = bw + 1;
+    for (int k = 0; k < n; ++k) {
+        double *rowK = &a[std::size_t(k) * stride];
+        const double pivot = rowK[0];
+        if (!(pivot > 0) || !std::isfinite(pivot))
+            return false;
+        const double d = std::sqrt(pivot);
+        rowK[0] = d;
+        const int last = std::min(k + bw, n - 1);
+        for (int j = k + 1; j <= last; ++j)
+            rowK[j - k] /= d;
+        for (int i = k + 1; i <= last; ++i) {
+            double *rowI = &a[std::size_t(i) * stride];
+            const double f = rowK[i - k];
+            for (int j = i; j <= last; ++j)
+                rowI[j - i] -= f * rowK[j - k];
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        double s = x[k];
+        for (int i = std::max(0, k - bw); i < k; ++i)
+            s -= a[std::size_t(i) * stride + (k - i)] * x[i];
+        x[k] = s / a[std::size_t(k) * stride];
+    }
+    for (int k = n - 1; k >= 0; --k) {
+        double s = x[k];
+        const int last = std::min(k + bw, n - 1);
+        for (int j = k + 1; j <= last; ++j)
+            s -= a[std::size_t(k) * stride + (j - k)] * x[j];
+        x[k] = s / a[std::size_t(k) * stride];
+    }
+    return true;
+}
+
+void consider(Extremum &e, double value, double x, bool greater)
+{
+    if (greater ? value > e.value : value < e.value)
+        e = {value, x};
+}
+
+void considerAbs(Extremum &e, double value, double x)
+{
+    if (std::abs(value) > std::abs(e.value))
+        e = {value, x};
+}
+
+bool finite(const Extremum &e)
+{
+    return std::isfinite(e.value);
+}
+
+} // namespace
+
+Solution solve(const Beam &beam)
+{
+    validate(beam);
+    thread_local Scratch scratch;
+    Scratch &s = scratch;
+    const double L = beam.L;
+    const double EI = beam.E * beam.I;
+    const double c = beam.GAs > 0 ? 1 / beam.GAs : 0;
+
+    Solution sol;
+    sol.L_ = L;
+
+    // Stiffness nodes: ends, supports and hinges. Loads elsewhere only split pieces.
+    s.nodeX.clear();
+    s.nodeX.push_back(0);
+    s.nodeX.push_back(L);
+    for (const Support &sup : beam.supports)
+        s.nodeX.push_back(sup.x);
+    for (double h : beam.hinges)
+        s.nodeX.push_back(h);
+    std::sort(s.nodeX.begin(), s.nodeX.end());
+    s.nodeX.erase(std::unique(s.nodeX.begin(), s.nodeX.end()), s.nodeX.end());
+
+    std::vector<double> &br = sol.breaks_;
+    br.reserve(s.nodeX.size() + 2 * beam.loads.size());
+    br = s.nodeX;
+    for (const Load &l : beam.loads) {
+        br.push_back(l.x1);
+        if (l.type == LoadType::Udl || l.type == LoadType::Linear)
+            br.push_back(l.x2);
+    }
+    std::sort(br.begin(), br.end());
+    br.erase(std::unique(br.begin(), br.end()), br.end());
+
+    const auto breakIndex = [&](double x) {
+        return int(std::lower_bound(br.begin(), br.end(), x) - br.begin());
+    };
+    const auto nodeIndex = [&](double x) {
+        return int(std::lower_bound(s.nodeX.begin(), s.nodeX.end(), x) - s.nodeX.begin());
+    };
+
+    const int nodeCount = int(s.nodeX.size());
+    const int elements = nodeCount - 1;
+    const int pieces = int(br.size()) - 1;
+    s.nodes.assign(nodeCount, Node{});
+    for (int i = 0; i < nodeCount; ++i)
+        s.nodes[i].firstBreak = breakIndex(s.nodeX[i]);
+    for (std::size_t i = 0; i < beam.supports.size(); ++i)
+        s.nodes[nodeIndex(beam.supports[i].x)].support = int(i);
+    for (double h : beam.hinges)
+        s.nodes[nodeIndex(h)].hinge = true;
+
+    if (canMove(s.nodes, beam.supports, s.segmentHold, s.segmentFixed))
+        throw BeamError(kMechanismMessage);
+
+    s.breakF.assign(br.size(), 0.0);
+    s.breakC.assign(br.size(), 0.0);
+    s.qa.assign(pieces, 0.0);
+    s.qb.assign(pieces, 0.0);
+    for (const Load &l : beam.loads) {
+        switch (l.type) {
+        case LoadType::Point:
+        case LoadType::Moment: {
+            const double F = l.type == LoadType::Point ? l.v1 : 0;
+            const double C = l.type == LoadType::Moment ? l.v1 * 1000 : 0;
+            const int b = breakIndex(l.x1);
+            const int n = nodeIndex(l.x1);
+            if (n < nodeCount && s.nodeX[n] == l.x1) {
+                s.nodes[n].F += F;
+                s.nodes[n].C += C;
+            } else {
+                s.breakF[b] += F;
+                s.breakC[b] += C;
+            }
+            break;
+        }
+        case LoadType::Udl:
+        case LoadType::Linear: {
+            const double q1 = l.v1 / 1000;
+            const double q2 = (l.type == LoadType::Udl ? l.v1 : l.v2) / 1000;
+            const double span = l.x2 - l.x1;
+            // Interpolated from both ends so that the ends are exact.
+            const auto q = [&](double x) { return (q1 * (l.x2 - x) + q2 * (x - l.x1)) / span; };
+            const int last = breakIndex(l.x2);
+            for (int p = breakIndex(l.x1); p < last; ++p) {
+                s.qa[p] += q(br[p]);
+                s.qb[p] += q(br[p + 1]);
+            }
+            break;
+        }
+        }
+    }
+
+    // Unknowns, numbered along the beam so that the stiffness matrix is banded.
+    int unknowns = 0;
+    for (Node &n : s.nodes) {
+        const SupportType type = n.support >= 0 ? beam.supports[n.support].type : SupportType::Spring;
+        n.w = (n.support >= 0 && type != SupportType::Spring) ? -1 : unknowns++;
+        n.thetaLeft = (n.support >= 0 && type == SupportType::Fixed) ? -1 : unknowns++;
+        n.thetaRight = n.hinge ? unknowns++ : n.thetaLeft;
+    }
+    int bw = 0;
+    for (int e = 0; e < elements; ++e) {
+        const int d[4] = {s.nodes[e].w, s.nodes[e].thetaRight, s.nodes[e + 1].w, s.nodes[e + 1].thetaLeft};
+        int lo = unknowns, hi = -1;
+        for (int v : d)
+            if (v >= 0) {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        bw = std::max(bw, hi - lo);
+    }
+    const int stride = bw + 1;
+    s.band.assign(std::size_t(unknowns) * stride, 0.0);
+    s.rhs.assign(unknowns, 0.0);
+    const auto add = [&](int i, int j, double v) {
+        if (i < 0 || j < 0)
+            return;
+        if (i > j)
+            std::swap(i, j);
+        s.band[std::size_t(i) * stride + (j - i)] += v;
+    };
+
+    for (const Node &n : s.nodes) {
+        if (n.w >= 0)
+            s.rhs[n.w] += n.F;
+        if (n.thetaRight >= 0)
+            s.rhs[n.thetaRight] += n.C; // a couple at a hinge acts on the part right of it
+        if (n.support >= 0 && beam.supports[n.support].type == SupportType::Spring)
+            add(n.w, n.w, beam.supports[n.support].k);
+    }
+
+    s.particular.resize(elements);
+    for (int e = 0; e < elements; ++e) {
+        const int first = s.nodes[e].firstBreak;
+        const int end = s.nodes[e + 1].firstBreak;
+        State st;
+        for (int p = first; p < end; ++p) {
+            if (p > first) {
+                st.V -= s.breakF[p];
+                st.M += s.breakC[p];
+            }
+            st = advance(st, br[p + 1] - br[p], s.qa[p], s.qb[p], EI, c, nullptr);
+        }
+        s.particular[e] = st;
+
+        const double h = s.nodeX[e + 1] - s.nodeX[e];
+        const double G = EI / (h * h / 12 + EI * c);
+        const double r = EI / h;
+        const double k[4][4] = {{G / h, G / 2, -G / h, G / 2},
+                                {G / 2, r + h * G / 4, -G / 2, -r + h * G / 4},
+                                {-G / h, -G / 2, G / h, -G / 2},
+                                {G / 2, -r + h * G / 4, -G / 2, r + h * G / 4}};
+        const int d[4] = {s.nodes[e].w, s.nodes[e].thetaRight, s.nodes[e + 1].w, s.nodes[e + 1].thetaLeft};
+        for (int i = 0; i < 4; ++i)
+            for (int j = i; j < 4; ++j)
+                add(d[i], d[j], k[i][j]);
+        double V0, M0;
+        startForces(st, h, EI, c, 0, 0, 0, 0, V0, M0);
+        const double f0[4] = {-V0, M0, V0 + st.V, -(M0 + V0 * h + st.M)};
+        for (int i = 0; i < 4; ++i)
+            if (d[i] >= 0)
+                s.rhs[d[i]] -= f0[i];
+    }
+
+    if (unknowns > 0 && !choleskySolve(s.band, s.rhs, unknowns, bw))
+        throw BeamError(kMechanismMessage);
+    const auto value = [&](int i) { return i >= 0 ? s.rhs[i] : 0.0; };
+
+    // V and M follow by statics along the beam; only where a support adds an unknown
+    // reaction do they come from the displacements, so a determinate part stays exact.
+    sol.pieces_.resize(pieces);
+    sol.reactions_.resize(beam.supports.size());
+    for (std::size_t i = 0; i < beam.supports.size(); ++i)
+        sol.reactions_[i] = {beam.supports[i].x, beam.supports[i].type, 0, 0};
+    State st;
+    for (int e = 0; e <= elements; ++e) {
+        const Node &n = s.nodes[e];
+        const double vLeft = st.V;
+        const double mLeft = st.M;
+        if (e == elements) {
+            if (n.support >= 0) {
+                sol.reactions_[n.support].R = n.F - vLeft;
+                if (beam.supports[n.support].type == SupportType::Fixed)
+                    sol.reactions_[n.support].M = (-mLeft - n.C) / 1000;
+            }
+            break;
+        }
+        const Node &next = s.nodes[e + 1];
+        const double h = s.nodeX[e + 1] - s.nodeX[e];
+        st.w = value(n.w);
+        st.psi = value(n.thetaRight);
+        st.V = vLeft - n.F;
+        st.M = n.hinge ? n.C : mLeft + n.C;
+        if (n.support >= 0) {
+            double V0, M0;
+            startForces(s.particular[e], h, EI, c, st.w, st.psi, value(next.w), value(next.thetaLeft), V0,
+                        M0);
+            st.V = V0;
+            sol.reactions_[n.support].R = V0 - vLeft + n.F;
+            if (beam.supports[n.support].type == SupportType::Fixed) {
+                st.M = M0;
+                sol.reactions_[n.support].M = (M0 - mLeft - n.C) / 1000;
+            }
+        }
+        for (int p = n.firstBreak; p < next.firstBreak; ++p) {
+            if (p > n.firstBreak) {
+                st.V -= s.breakF[p];
+                st.M += s.breakC[p];
+            }
+            Piece &piece = sol.pieces_[p];
+            piece.x0 = br[p];
+            piece.h = br[p + 1] - br[p];
+            st = advance(st, piece.h, s.qa[p], s.qb[p], EI, c, &piece);
+        }
+    }
+
+    // Extrema: the ends of every piece, the roots of V for M, the vertex of V, and the
+    // roots of theta for w.
+    const double inf = std::numeric_limits<double>::infinity();
+    sol.mMax_ = {-inf, 0};
+    sol.mMin_ = {inf, 0};
+    sol.wMax_ = {-inf, 0};
+    sol.wMin_ = {inf, 0};
+    sol.vAbsMax_ = {0, 0};
+    std::vector<Extremum> &pieceW = s.pieceW;
+    pieceW.resize(pieces);
+    for (int p = 0; p < pieces; ++p) {
+        const Piece &pc = sol.pieces_[p];
+        double t[8];
+        int count = 0;
+        t[count++] = 0;
+        count += signChangeRoots(pc.V, 2, 0, pc.h, t + count);
+        t[count++] = pc.h;
+        for (int i = 0; i < count; ++i) {
+            const double m = polyAt(pc.M, 3, t[i]);
+            consider(sol.mMax_, m, pc.x0 + t[i], true);
+            consider(sol.mMin_, m, pc.x0 + t[i], false);
+        }
+        considerAbs(sol.vAbsMax_, pc.V[0], pc.x0);
+        if (pc.V[2] != 0) {
+            const double vertex = -pc.V[1] / (2 * pc.V[2]);
+            if (vertex > 0 && vertex < pc.h)
+                considerAbs(sol.vAbsMax_, polyAt(pc.V, 2, vertex), pc.x0 + vertex);
+        }
+        considerAbs(sol.vAbsMax_, polyAt(pc.V, 2, pc.h), pc.x0 + pc.h);
+
+        count = 0;
+        t[count++] = 0;
+        count += signChangeRoots(pc.theta, 4, 0, pc.h, t + count);
+        t[count++] = pc.h;
+        Extremum &pw = pieceW[p];
+        pw = {0, pc.x0};
+        for (int i = 0; i < count; ++i) {
+            const double w = polyAt(pc.w, 5, t[i]);
+            consider(sol.wMax_, w, pc.x0 + t[i], true);
+            consider(sol.wMin_, w, pc.x0 + t[i], false);
+            if (i == 0 || std::abs(w) > std::abs(pw.value))
+                pw = {w, pc.x0 + t[i]};
+        }
+    }
+
+    s.supportX.clear();
+    for (const Support &sup : beam.supports)
+        s.supportX.push_back(sup.x);
+    std::sort(s.supportX.begin(), s.supportX.end());
+    const auto addSpan = [&](double x1, double x2, bool overhang) {
+        Span span{x1, x2, overhang, {}};
+        const int first = breakIndex(x1);
+        const int last = breakIndex(x2);
+        for (int p = first; p < last; ++p)
+            if (p == first || std::abs(pieceW[p].value) > std::abs(span.wAbsMax.value))
+                span.wAbsMax = pieceW[p];
+        sol.spans_.push_back(span);
+    };
+    sol.spans_.reserve(s.supportX.size() + 1);
+    if (s.supportX.front() > 0)
+        addSpan(0, s.supportX.front(), true);
+    for (std::size_t i = 1; i < s.supportX.size(); ++i)
+        addSpan(s.supportX[i - 1], s.supportX[i], false);
+    if (s.supportX.back() < L)
+        addSpan(s.supportX.back(), L, true);
+
+    bool ok = finite(sol.mMax_) && finite(sol.mMin_) && finite(sol.wMax_) && finite(sol.wMin_) &&
+              finite(sol.vAbsMax_);
+    for (const Piece &pc : sol.pieces_) {
+        for (double v : pc.V)
+            ok = ok && std::isfinite(v);
+        for (double v : pc.M)
+            ok = ok && std::isfinite(v);
+        for (double v : pc.theta)
+            ok = ok && std::isfinite(v);
+        for (double v : pc.w)
+            ok = ok && std::isfinite(v);
+    }
+    for (const Reaction &r : sol.reactions_)
+        ok = ok && std::isfinite(r.R) && std::isfinite(r.M);
+    for (const Span &span : sol.spans_)
+        ok = ok && finite(span.wAbsMax);
+    if (!ok)
+        fail("the result is beyond the range of a double");
+    return sol;
+}
+
+Values Solution::valuesOf(const Piece &p, double x) const
+{
+    const double t = x - p.x0;
+    return {polyAt(p.V, 2, t), polyAt(p.M, 3, t), polyAt(p.theta, 4, t), polyAt(p.w, 5, t)};
+}
+
+namespace {
+
+void checkInside(double x, double L)
+{
+    if (!(x >= 0 && x <= L))
+        fail("x (" + num(x) + " mm) is outside the beam (0 mm to " + num(L) + " mm)");
+}
+
+} // namespace
+
+Values Solution::right(double x) const
+{
+    checkInside(x, L_);
+    if (x == L_) {
+        Values v = valuesOf(pieces_.back(), x);
+        v.V = v.M = 0;
+        return v;
+    }
+    const auto i = std::upper_bound(breaks_.begin(), breaks_.end(), x) - breaks_.begin() - 1;
+    return valuesOf(pieces_[i], x);
+}
+
+Values Solution::left(double x) const
+{
+    checkInside(x, L_);
+    if (x == 0) {
+        Values v = valuesOf(pieces_.front(), x);
+        v.V = v.M = 0;
+        return v;
+    }
+    const auto i = std::lower_bound(breaks_.begin(), breaks_.end(), x) - breaks_.begin() - 1;
+    return valuesOf(pieces_[i], x);
+}
+
+Values Solution::at(double x) const
+{
+    return x == L_ ? left(x) : right(x);
+}
+
+void Solution::eval(std::span<const double> x, std::span<Values> out) const
+{
+    if (x.size() != out.size())
+        fail("eval: " + std::to_string(x.size()) + " positions but room for " + std::to_string(out.size()) +
+             " values");
+    for (std::size_t i = 0; i < x.size(); ++i)
+        out[i] = at(x[i]);
+}
+
+std::vector<std::pair<double, Values>> Solution::diagram(int n) const
+{
+    n = std::max(n, 2);
+    std::vector<double> xs;
+    xs.reserve(std::size_t(n) + breaks_.size() + 5 + spans_.size());
+    for (int i = 0; i < n; ++i)
+        xs.push_back(i == n - 1 ? L_ : L_ * i / (n - 1));
+    for (const Extremum &e : {mMax_, mMin_, vAbsMax_, wMax_, wMin_})
+        xs.push_back(e.x);
+    for (const Span &span : spans_)
+        xs.push_back(span.wAbsMax.x);
+    xs.insert(xs.end(), breaks_.begin(), breaks_.end());
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+
+    std::vector<std::pair<double, Values>> lines;
+    lines.reserve(xs.size() + breaks_.size());
+    for (double x : xs) {
+        if (x > 0 && x < L_ && std::binary_search(breaks_.begin(), breaks_.end(), x)) {
+            lines.emplace_back(x, left(x));
+            lines.emplace_back(x, right(x));
+        } else {
+            lines.emplace_back(x, at(x));
+        }
+    }
+    return lines;
+}
+
+} // namespace kurvex::beam

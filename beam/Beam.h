@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The general beam: a straight Euler-Bernoulli beam from x = 0 to x = L with constant EI,
+// any number of supports, hinges and loads, solved exactly (no sampling) by the stiffness
+// method. Between neighbouring breakpoints (ends, supports, hinges, load points and load
+// ends) V, M, theta and w are polynomials of degree 2, 3, 4 and 5.
+//
+// Units: x, L in mm; F in N; q in N/m; moment loads in Nm; E in MPa; I in mm^4;
+// spring K in N/mm; GAs in N. Results: V in N, M in Nm, theta in rad, w in mm,
+// reactions in N (upwards positive) and Nm.
+//
+// Signs: loads and w downwards positive; M positive where the beam sags; V is the sum of
+// the upward forces left of x, so dM/dx = V and EI w'' = -M. Moment loads and a clamp's
+// reaction moment are clockwise positive; a clockwise couple makes M jump up by its value
+// going left to right.
+#include <span>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace kurvex::beam {
+
+// Every error of the input and of the solution; the message names the item.
+class BeamError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class SupportType { Pin, Fixed, Spring };
+
+struct Support {
+    double x = 0;
+    SupportType type = SupportType::Pin;
+    double k = 0; // N/mm, springs only
+};
+
+enum class LoadType { Point, Udl, Linear, Moment };
+
+// Point: x1, v1 = F. Moment: x1, v1 = M. Udl: x1 to x2, v1 = q. Linear: x1 to x2, q from v1 to v2.
+struct Load {
+    LoadType type = LoadType::Point;
+    double x1 = 0;
+    double x2 = 0;
+    double v1 = 0;
+    double v2 = 0;
+};
+
+struct Beam {
+    double L = 0;
+    double E = 0;
+    double I = 0;
+    std::vector<Support> supports;
+    std::vector<double> hinges; // inner x, not at a support
+    std::vector<Load> loads;
+    // Shear stiffness G*A_s; 0 leaves shear deformation out. With it w' = psi + V/GAs, where
+    // psi is the cross-section's rotation (EI psi' = -M) and a clamp holds psi.
+    double GAs = 0;
+};
+
+struct Values {
+    double V = 0;
+    double M = 0;
+    double theta = 0; // dw/dx
+    double w = 0;
+};
+
+// In the order the supports were given. M is 0 unless the support is Fixed.
+struct Reaction {
+    double x = 0;
+    SupportType type = SupportType::Pin;
+    double R = 0;
+    double M = 0;
+};
+
+struct Extremum {
+    double value = 0;
+    double x = 0;
+};
+
+// A part between neighbouring supports, or an overhang between an end and the nearest
+// support. wAbsMax holds the w of largest magnitude, with its sign.
+struct Span {
+    double x1 = 0;
+    double x2 = 0;
+    bool overhang = false;
+    Extremum wAbsMax;
+};
+
+namespace detail {
+// One polynomial piece; coefficients in the piece's own coordinate t = x - x0, in output units.
+struct Piece {
+    double x0 = 0;
+    double h = 0;
+    double V[3] = {};
+    double M[4] = {};
+    double theta[5] = {};
+    double w[6] = {};
+};
+} // namespace detail
+
+class Solution {
+public:
+    // at() is right-continuous, except at x = L where only the left side exists.
+    // left(0) and right(L) have V = M = 0: nothing acts beyond the ends.
+    // x outside [0, L] throws BeamError.
+    Values at(double x) const;
+    Values left(double x) const;
+    Values right(double x) const;
+    // at() for many x at once; out.size() must equal x.size().
+    void eval(std::span<const double> x, std::span<Values> out) const;
+
+    const std::vector<Reaction> &reactions() const { return reactions_; }
+    const std::vector<Span> &spans() const { return spans_; }
+
+    // The first x wins a tie. vAbsMax holds the V of largest magnitude, with its sign.
+    Extremum mMax() const { return mMax_; }
+    Extremum mMin() const { return mMin_; }
+    Extremum vAbsMax() const { return vAbsMax_; }
+    Extremum wMax() const { return wMax_; }
+    Extremum wMin() const { return wMin_; }
+
+    // Where the polynomials change (ends, supports, hinges, load points, load ends), sorted.
+    const std::vector<double> &breakpoints() const { return breaks_; }
+
+    // Lines for diagrams, in order of x: n >= 2 evenly spaced points, every breakpoint (an
+    // inner one twice: left then right value) and the x of every extremum.
+    std::vector<std::pair<double, Values>> diagram(int n = 201) const;
+
+private:
+    friend Solution solve(const Beam &);
+
+    Values valuesOf(const detail::Piece &p, double x) const;
+
+    double L_ = 0;
+    std::vector<double> breaks_;
+    std::vector<detail::Piece> pieces_;
+    std::vector<Reaction> reactions_;
+    std::vector<Span> spans_;
+    Extremum mMax_, mMin_, vAbsMax_, wMax_, wMin_;
+};
+
+// The message when the supports and hinges leave the beam free to move.
+inline constexpr const char *kMechanismMessage =
+    "the beam can move: it needs at least one more support or one hinge less";
+
+// Throws BeamError for bad input, a beam that can move, or a result beyond a double's range.
+Solution solve(const Beam &beam);
+
+} // namespace kurvex::beam
