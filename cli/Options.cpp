@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Options.h"
 
+#include "cli/Beams.h"
 #include "sections/Materials.h"
 
 #include <string>
@@ -110,7 +111,8 @@ Options parseOptions(std::span<char *const> args)
                 name = name.substr(0, eq);
             } else if (name == "shape" || name == "case" || name == "precision" || name == "format" ||
                        name == "material" || name == "batch" || name == "profile" || name == "report" ||
-                       name == "diagram" || name == "lang") {
+                       name == "diagram" || name == "lang" || name == "support" || name == "load" ||
+                       name == "hinge" || name == "at" || name == "beams") {
                 if (i + 1 >= args.size())
                     throw UsageError("option --" + std::string(name) + " needs a value");
                 value = args[++i];
@@ -127,6 +129,21 @@ Options parseOptions(std::span<char *const> args)
                 o.reports.report = value;
             } else if (name == "diagram") {
                 o.reports.diagram = value;
+            } else if (name == "support") {
+                o.supports.push_back(parseSupport(value));
+            } else if (name == "load") {
+                o.loads.push_back(parseLoad(value));
+            } else if (name == "hinge") {
+                o.hinges.push_back(parseNumber("--hinge", value));
+            } else if (name == "at") {
+                o.at.push_back(parseNumber("--at", value));
+            } else if (name == "self-weight" && value.empty()) {
+                o.selfWeight = true;
+            } else if (name == "shear-deformation" && value.empty()) {
+                o.shearDeformation = true;
+            } else if (name == "beams") {
+                o.mode = Options::Mode::Beams;
+                o.beams = value;
             } else if (name == "lang") {
                 if (value != "de" && value != "en")
                     throw UsageError("unknown language '" + std::string(value) + "' (de or en)");
@@ -140,15 +157,42 @@ Options parseOptions(std::span<char *const> args)
         if (eq == std::string_view::npos)
             throw UsageError("unexpected argument '" + std::string(arg) + "' (values are NAME=VALUE)");
         const std::string_view name = arg.substr(0, eq);
+        if (name == "G" || name == "nu") { // only the general beam's shear deformation uses them
+            (name == "G" ? o.G : o.nu) = parseNumber(name, arg.substr(eq + 1));
+            continue;
+        }
         if (!valueIndex(name))
             throw UsageError("unknown value name '" + std::string(name) + "' in '" + std::string(arg) + "'");
         o.defaults.values[*valueIndex(name)] = arg.substr(eq + 1);
     }
+    const bool generalBeam = !o.supports.empty() || !o.loads.empty() || !o.hinges.empty();
+    if (generalBeam && o.defaults.loadCase)
+        throw UsageError("--case and --support, --load or --hinge describe two different beams; give one");
+    if (generalBeam && o.mode == Options::Mode::Batch)
+        throw UsageError("a batch of general beams is read with --beams FILE (JSON Lines), not --batch");
+    if (o.mode == Options::Mode::Beams && o.defaults.loadCase)
+        throw UsageError("--beams reads beams given by supports and loads; --case does not apply");
+    if (!o.at.empty() && !generalBeam && o.mode != Options::Mode::Beams)
+        throw UsageError("--at needs a beam given by --support and --load");
     if (o.mode == Options::Mode::Calculate && !o.defaults.shape)
         throw UsageError("no shape: give --shape SHAPE, or --batch FILE");
+    if (o.mode == Options::Mode::Beams && o.format == Format::Text)
+        throw UsageError("--beams is written as json or csv, not text");
     if (o.mode == Options::Mode::Batch && o.format == Format::Text)
         throw UsageError("a batch is written as csv or json, not text");
-    checkReports(o.reports, o.mode == Options::Mode::Batch, o.defaults);
+    if ((generalBeam || o.mode == Options::Mode::Beams) && !o.reports.report.empty())
+        throw UsageError(
+            "--report draws the four load cases; a sheet of a beam given by supports and loads is "
+            "not available yet");
+    if (o.mode == Options::Mode::Beams && !o.reports.diagram.empty())
+        throw UsageError("--diagram writes the lines of one beam, not of --beams");
+    if (generalBeam) { // the diagram of a general beam needs no load case
+        RowInput withCase = o.defaults;
+        withCase.loadCase = 1;
+        checkReports(o.reports, false, withCase);
+    } else {
+        checkReports(o.reports, o.mode == Options::Mode::Batch, o.defaults);
+    }
     return o;
 }
 

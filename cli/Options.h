@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The command line of kurvex-calc.
+#include "beam/Beam.h"
 #include "cli/Output.h"
 #include "cli/Reports.h"
 #include "cli/Values.h"
@@ -8,11 +9,12 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace kurvex::cli {
 
 struct Options {
-    enum class Mode { Calculate, Batch, Help, Version, ListProfiles };
+    enum class Mode { Calculate, Batch, Beams, Help, Version, ListProfiles };
     Mode mode = Mode::Calculate;
     std::string_view batch; // a file name, or "-" for standard input
     std::optional<Format> format;
@@ -20,6 +22,14 @@ struct Options {
     RowInput defaults;
     ReportOptions reports;   // --report, --diagram, --lang
     std::string_view family; // --list-profiles FAMILY
+    // A general beam: --support, --hinge, --load and what goes with them; --beams FILE.
+    std::vector<beam::Support> supports;
+    std::vector<double> hinges;
+    std::vector<beam::Load> loads;
+    std::vector<double> at;
+    bool selfWeight = false, shearDeformation = false;
+    std::optional<double> G, nu;
+    std::string_view beams;
 };
 
 // Throws UsageError. The views point into args.

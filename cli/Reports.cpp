@@ -72,6 +72,11 @@ bool isFolder(std::string_view path)
 
 } // namespace
 
+void writeFile(const std::string &path, const std::string &text)
+{
+    writeAtomically(path, text);
+}
+
 bool sheetsAvailable()
 {
 #ifdef KURVEX_WITH_SHEET

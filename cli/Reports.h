@@ -34,6 +34,9 @@ void checkReports(const ReportOptions &options, bool batch, const RowInput &defa
 // written is a UsageError; nothing is left behind.
 void writeReports(const ReportOptions &options, const RowInput &input, const Result &result, long row);
 
+// Writes an output file the user named (a sheet, a diagram); throws UsageError.
+void writeFile(const std::string &path, const std::string &text);
+
 // The diagram CSV for a load case of the record.
 std::string diagramCsv(const BeamLoad &load);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Run.h"
 
+#include "cli/Beams.h"
 #include "cli/Calculation.h"
 #include "sections/Materials.h"
 
@@ -45,6 +46,40 @@ std::vector<Column> readHeader(CsvReader &reader)
         columns.push_back({std::string(name), *field});
     }
     return columns;
+}
+
+BeamInput beamOptions(const Options &o)
+{
+    BeamInput b;
+    b.row = o.defaults;
+    b.supports = o.supports;
+    b.hinges = o.hinges;
+    b.loads = o.loads;
+    b.at = o.at;
+    b.selfWeight = o.selfWeight;
+    b.shearDeformation = o.shearDeformation;
+    b.G = o.G;
+    b.nu = o.nu;
+    return b;
+}
+
+int runBeamsFile(const Options &o, std::FILE *in, std::FILE *out)
+{
+    const std::string name(o.beams);
+    std::FILE *file = name == "-" ? in : std::fopen(name.c_str(), "rb");
+    if (!file)
+        throw UsageError("cannot read '" + name + "': " + std::strerror(errno));
+    struct Closer {
+        std::FILE *file, *in;
+        ~Closer()
+        {
+            if (file != in)
+                std::fclose(file);
+        }
+    } closer{file, in};
+    Output output(out);
+    // A producer streaming beams into standard input sees each result as it comes.
+    return runBeams(file, beamOptions(o), o.format.value_or(Format::Json), output, file == in);
 }
 
 } // namespace
@@ -179,6 +214,19 @@ int run(std::span<char *const> args, std::string_view version, std::FILE *in, st
             std::fputs(listProfiles(o.family).c_str(), out);
             return kOk;
         case Options::Mode::Calculate: {
+            const BeamInput beam = beamOptions(o);
+            if (isGeneralBeam(beam)) {
+                BeamResult result;
+                solveBeam(beam, result);
+                Output output(out);
+                const Format format = o.format.value_or(Format::Text);
+                writeBeamHeader(format, output);
+                writeBeam(format, beam, result, output);
+                if (!o.reports.diagram.empty() && result.solution)
+                    writeFile(std::string(o.reports.diagram),
+                              beamDiagramCsv(*result.solution, o.defaults.precision));
+                return result.error.empty() ? kOk : kRowError;
+            }
             Result result;
             calculate(o.defaults, result);
             Output output(out);
@@ -192,6 +240,8 @@ int run(std::span<char *const> args, std::string_view version, std::FILE *in, st
         }
         case Options::Mode::Batch:
             break;
+        case Options::Mode::Beams:
+            return runBeamsFile(o, in, out);
         }
         std::FILE *file = in;
         const std::string name(o.batch);

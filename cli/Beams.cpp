@@ -1,0 +1,780 @@
+// SPDX-License-Identifier: MIT
+#include "cli/Beams.h"
+
+#include "calc/SectionExtras.h"
+#include "cli/Calculation.h"
+#include "cli/Options.h"
+#include "platform/InputRules.h"
+#include "platform/NumberText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace kurvex::cli {
+
+const std::vector<BeamValue> kBeamValues{
+    {"area", "mm²"},
+    {"mass", "kg"},
+    {"I", "mm⁴"},
+    {"e", "mm"},
+    {"W_top", "mm³"},
+    {"W_bottom", "mm³"},
+    {"self_weight", "N/m"},
+    {"M_max", "Nm"},
+    {"x_M_max", "mm"},
+    {"M_min", "Nm"},
+    {"x_M_min", "mm"},
+    {"V_max_abs", "N"},
+    {"x_V_max_abs", "mm"},
+    {"w_max", "mm"},
+    {"x_w_max", "mm"},
+    {"w_min", "mm"},
+    {"x_w_min", "mm"},
+    {"x_stress", "mm"},
+    {"stress_top", "MPa"},
+    {"stress_bottom", "MPa"},
+    {"x_stress_other", "mm"},
+    {"stress_top_other", "MPa"},
+    {"stress_bottom_other", "MPa"},
+    {"stress_max", "MPa"},
+    {"utilisation", ""},
+    {"deflection_utilisation", ""},
+};
+
+namespace {
+
+enum V : std::size_t {
+    Area,
+    Mass,
+    Inertia,
+    Centroid,
+    WTop,
+    WBottom,
+    SelfWeight,
+    MMax,
+    XMMax,
+    MMin,
+    XMMin,
+    VMax,
+    XVMax,
+    WMax,
+    XWMax,
+    WMin,
+    XWMin,
+    XStress,
+    StressTop,
+    StressBottom,
+    XStressOther,
+    StressTopOther,
+    StressBottomOther,
+    StressMax,
+    Utilisation,
+    DeflectionUtilisation,
+};
+
+constexpr double kGravity = 9.81; // m/s^2, as for every self-weight of the program
+
+std::vector<std::string_view> split(std::string_view text, char by)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(by, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+std::string shortest(double v)
+{
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+// What the section gives the beam: the real section's when a standard section is named.
+struct SectionData {
+    double A = 0, I = 0, E = 0, rho = 0, L = 0, e = 0;
+    beam::Edges edges;
+    std::optional<double> fy, limit;
+};
+
+std::optional<double> given(const RowInput &in, std::size_t index)
+{
+    std::optional<std::string_view> text = in.values[index];
+    if (!text && in.material && index == kFy)
+        text = in.material->fy;
+    if (!text)
+        return std::nullopt;
+    return StrToFloat(*text, '.');
+}
+
+SectionData sectionOf(const RowInput &in)
+{
+    RowInput sectionOnly = in;
+    sectionOnly.loadCase = 0;
+    Result r;
+    calculate(sectionOnly, r);
+    if (!r.error.empty())
+        throw std::runtime_error(r.error);
+    const profil &p = r.record;
+    SectionData s;
+    s.A = p.flaeche;
+    s.I = p.traegheitsmoment;
+    s.E = p.emodul;
+    s.rho = p.dichte;
+    s.L = p.laenge;
+    const SectionExtras x = sectionExtras(p, *in.shape);
+    s.e = x.e;
+    s.edges = {x.wTop, x.wBottom};
+    if (in.profile) {
+        const CatalogueGeometry g = catalogueGeometry(*in.profile);
+        s.A = g.A;
+        s.I = g.I;
+        s.e = g.e;
+        s.edges = {g.I / (in.profile->h - g.e), g.I / g.e};
+    }
+    s.fy = given(in, kFy);
+    s.limit = given(in, kLimit);
+    return s;
+}
+
+// Shear area of the window's shapes, mm^2: the parts that stand upright carry the shear.
+double shearArea(const profil &p, int shape, double area)
+{
+    const double B = p.breite1, b = p.breite2, H = p.hoehe1, h = p.hoehe2, s = p.staerke1, t = p.staerke2;
+    switch (shape) {
+    case 2:
+        return area / 2;
+    case 4:
+        return h * (B - b);
+    case 5:
+        return (H - 2 * s) * t;
+    case 6:
+    case 7:
+    case 8:
+        return 2 * s * H;
+    case 9:
+        return (H - 2 * h) * s;
+    case 10:
+        return H * s;
+    case 11:
+        return (H - s) * t;
+    case 12:
+        return (H - t) * s;
+    default: // rod and flat bar
+        return area / 1.2;
+    }
+}
+
+// A result as the program writes it: rounded to the row's places. A value that cannot
+// be written honestly makes the beam's error rather than a wrong text.
+std::string text(double v, int precision)
+{
+    if (!std::isfinite(v))
+        throw std::runtime_error("a result is beyond the range of a double");
+    return shownText(v, precision, '.');
+}
+
+// Ratios keep four significant digits whatever the places, so that a rounded 0 never
+// stands next to "fails".
+std::string ratio(double v, int precision)
+{
+    int places = precision;
+    if (v > 0 && std::isfinite(v))
+        places = std::max(places, 3 - static_cast<int>(std::floor(std::log10(v))));
+    return text(v, std::min(places, 300));
+}
+
+const char *typeName(beam::SupportType t)
+{
+    switch (t) {
+    case beam::SupportType::Fixed:
+        return "fixed";
+    case beam::SupportType::Spring:
+        return "spring";
+    default:
+        return "pin";
+    }
+}
+
+} // namespace
+
+void BeamResult::clear()
+{
+    values.assign(kBeamValues.size(), std::string());
+    reactions.clear();
+    spans.clear();
+    at.clear();
+    verdict.clear();
+    warning.clear();
+    error.clear();
+    solution.reset();
+    L = 0;
+}
+
+bool isGeneralBeam(const BeamInput &in)
+{
+    return !in.supports.empty() || !in.loads.empty() || !in.hinges.empty();
+}
+
+double parseNumber(std::string_view what, std::string_view text)
+{
+    try {
+        return StrToFloat(text, '.');
+    } catch (const std::exception &) {
+        throw UsageError(std::string(what) + ": '" + std::string(text) + "' is not a number");
+    }
+}
+
+beam::Support parseSupport(std::string_view text)
+{
+    const auto f = split(text, ':');
+    const std::string item = "--support " + std::string(text);
+    beam::Support s;
+    if (f.size() == 2 && (f[1] == "pin" || f[1] == "roller"))
+        s.type = beam::SupportType::Pin;
+    else if (f.size() == 2 && f[1] == "fixed")
+        s.type = beam::SupportType::Fixed;
+    else if (f.size() == 3 && f[1] == "spring") {
+        s.type = beam::SupportType::Spring;
+        s.k = parseNumber(item, f[2]);
+    } else
+        throw UsageError("--support '" + std::string(text) +
+                         "' is not X:pin, X:roller, X:fixed or X:spring:K");
+    s.x = parseNumber(item, f[0]);
+    return s;
+}
+
+beam::Load parseLoad(std::string_view text)
+{
+    const auto f = split(text, ':');
+    const std::string item = "--load " + std::string(text);
+    beam::Load l;
+    auto number = [&](std::size_t i) { return parseNumber(item, f[i]); };
+    if (f[0] == "point" && f.size() == 3)
+        l = {beam::LoadType::Point, number(1), 0, number(2), 0};
+    else if (f[0] == "moment" && f.size() == 3)
+        l = {beam::LoadType::Moment, number(1), 0, number(2), 0};
+    else if (f[0] == "udl" && f.size() == 4)
+        l = {beam::LoadType::Udl, number(1), number(2), number(3), 0};
+    else if (f[0] == "linear" && f.size() == 5)
+        l = {beam::LoadType::Linear, number(1), number(2), number(3), number(4)};
+    else
+        throw UsageError("--load '" + std::string(text) +
+                         "' is not point:X:F, udl:X1:X2:Q, linear:X1:X2:Q1:Q2 or moment:X:M");
+    return l;
+}
+
+void solveBeam(const BeamInput &in, BeamResult &r)
+{
+    r.clear();
+    const int n = in.row.precision;
+    try {
+        if (!in.row.shape)
+            throw std::runtime_error("no shape and no profile");
+        const SectionData s = sectionOf(in.row);
+        r.L = s.L;
+        beam::Beam b;
+        b.L = s.L;
+        b.E = s.E;
+        b.I = s.I;
+        b.supports = in.supports;
+        b.hinges = in.hinges;
+        b.loads = in.loads;
+        const double selfWeight = s.rho * s.A * kGravity * 1e-3; // g/cm^3 * mm^2 -> N/m
+        if (in.selfWeight)
+            b.loads.push_back({beam::LoadType::Udl, 0, s.L, selfWeight, 0});
+        if (in.shearDeformation) {
+            double G = 0;
+            if (in.G)
+                G = *in.G;
+            else if (in.nu)
+                G = s.E / (2 * (1 + *in.nu));
+            else
+                throw std::runtime_error(
+                    "--shear-deformation needs the shear modulus G=MPa or Poisson's ratio nu=");
+            Result section;
+            RowInput only = in.row;
+            only.loadCase = 0;
+            calculate(only, section);
+            b.GAs = G * shearArea(section.record, in.row.shape->number, s.A);
+        }
+        const beam::Solution sol = beam::solve(b);
+        const beam::CheckResult c = beam::check(sol, s.edges, s.fy, s.limit);
+
+        auto set = [&](V v, double value) { r.values[v] = text(value, n); };
+        set(Area, s.A);
+        set(Mass, s.A * s.L * s.rho * 1e-6);
+        set(Inertia, s.I);
+        set(Centroid, s.e);
+        set(WTop, s.edges.wTop);
+        set(WBottom, s.edges.wBottom);
+        if (in.selfWeight)
+            set(SelfWeight, selfWeight);
+        set(MMax, sol.mMax().value);
+        set(XMMax, sol.mMax().x);
+        set(MMin, sol.mMin().value);
+        set(XMMin, sol.mMin().x);
+        set(VMax, sol.vAbsMax().value);
+        set(XVMax, sol.vAbsMax().x);
+        set(WMax, sol.wMax().value);
+        set(XWMax, sol.wMax().x);
+        set(WMin, sol.wMin().value);
+        set(XWMin, sol.wMin().x);
+        set(XStress, c.governing.x);
+        set(StressTop, c.governing.top);
+        set(StressBottom, c.governing.bottom);
+        // Only an asymmetric section has another edge that may govern under the other sign.
+        const bool asymmetric =
+            std::fabs(s.edges.wTop - s.edges.wBottom) > 1e-9 * std::max(s.edges.wTop, s.edges.wBottom);
+        if (c.otherSign && asymmetric) {
+            set(XStressOther, c.otherSign->x);
+            set(StressTopOther, c.otherSign->top);
+            set(StressBottomOther, c.otherSign->bottom);
+        }
+        set(StressMax, c.stressMax);
+        if (c.utilisation)
+            r.values[Utilisation] = ratio(*c.utilisation, n);
+        if (c.deflectionUtilisation)
+            r.values[DeflectionUtilisation] = ratio(*c.deflectionUtilisation, n);
+        if (c.fails)
+            r.verdict = *c.fails ? "fails" : "ok";
+
+        for (const beam::Reaction &re : sol.reactions())
+            r.reactions.push_back({text(re.x, n), text(re.R, n),
+                                   re.type == beam::SupportType::Fixed ? text(re.M, n) : std::string(),
+                                   re.type});
+        for (const beam::SpanCheck &sc : c.spans)
+            r.spans.push_back({text(sc.span.x1, n), text(sc.span.x2, n), text(sc.length, n),
+                               text(sc.span.wAbsMax.value, n), text(sc.span.wAbsMax.x, n),
+                               s.limit ? text(sc.limit, n) : std::string(),
+                               s.limit ? ratio(sc.utilisation, n) : std::string(), sc.span.overhang});
+        for (double x : in.at) {
+            BeamResult::At a;
+            a.x = text(x, n);
+            const beam::Values left = x > 0 ? sol.left(x) : sol.right(x);
+            const beam::Values right = x < s.L ? sol.right(x) : sol.left(x);
+            const double l[4] = {left.V, left.M, left.theta, left.w};
+            const double rr[4] = {right.V, right.M, right.theta, right.w};
+            for (int i = 0; i < 4; ++i) {
+                a.left[i] = text(l[i], n);
+                a.right[i] = text(rr[i], n);
+                a.jump = a.jump || a.left[i] != a.right[i];
+            }
+            r.at.push_back(std::move(a));
+        }
+
+        const double wLargest = std::max(std::fabs(sol.wMax().value), std::fabs(sol.wMin().value));
+        std::string why;
+        if (wLargest > s.L / 10)
+            why = "the deflection is over L/10";
+        if (s.fy && c.stressMax > *s.fy)
+            why += std::string(why.empty() ? "" : " and ") + "the strain is over fy/E";
+        if (!why.empty())
+            r.warning = why + ": outside small-deflection linear elasticity, the results are not reliable";
+        r.solution = sol;
+    } catch (const std::exception &e) {
+        r.clear();
+        r.error = e.what();
+    }
+}
+
+namespace {
+
+void jsonString(std::string_view s, Output &out)
+{
+    out << nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void jsonNumber(const std::string &t, Output &out)
+{
+    out << (t.empty() ? std::string_view("null") : std::string_view(t));
+}
+
+std::string csvCell(std::string_view s)
+{
+    if (s.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(s);
+    std::string q = "\"";
+    for (char c : s)
+        q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+const char *const kAtKeys[4] = {"V", "M", "theta", "w"};
+const char *const kAtUnits[4] = {"N", "Nm", "rad", "mm"};
+
+void jsonBeam(const BeamInput &in, const BeamResult &r, Output &out)
+{
+    out << "{\"id\":";
+    if (in.row.id)
+        jsonString(*in.row.id, out);
+    else
+        out << "null";
+    out << ",\"L\":";
+    jsonNumber(r.error.empty() ? text(r.L, in.row.precision) : std::string(), out);
+    for (std::size_t i = 0; i < kBeamValues.size(); ++i) {
+        out << ",\"" << kBeamValues[i].key << "\":";
+        jsonNumber(r.values[i], out);
+    }
+    out << ",\"reactions\":[";
+    for (std::size_t i = 0; i < r.reactions.size(); ++i) {
+        const auto &re = r.reactions[i];
+        out << (i ? "," : "") << "{\"x\":" << re.x << ",\"type\":\"" << typeName(re.type)
+            << "\",\"R\":" << re.R << ",\"M\":";
+        jsonNumber(re.M, out);
+        out << '}';
+    }
+    out << "],\"spans\":[";
+    for (std::size_t i = 0; i < r.spans.size(); ++i) {
+        const auto &s = r.spans[i];
+        out << (i ? "," : "") << "{\"x1\":" << s.x1 << ",\"x2\":" << s.x2 << ",\"length\":" << s.length
+            << ",\"overhang\":" << (s.overhang ? "true" : "false") << ",\"w_abs_max\":" << s.w
+            << ",\"x_w_abs_max\":" << s.xw << ",\"limit\":";
+        jsonNumber(s.limit, out);
+        out << ",\"utilisation\":";
+        jsonNumber(s.utilisation, out);
+        out << '}';
+    }
+    out << "],\"at\":[";
+    for (std::size_t i = 0; i < r.at.size(); ++i) {
+        const auto &a = r.at[i];
+        out << (i ? "," : "") << "{\"x\":" << a.x;
+        auto values = [&](const std::array<std::string, 4> &v) {
+            for (int k = 0; k < 4; ++k)
+                out << (k ? ",\"" : "\"") << kAtKeys[k] << "\":" << v[static_cast<std::size_t>(k)];
+        };
+        if (a.jump) {
+            out << ",\"left\":{";
+            values(a.left);
+            out << "},\"right\":{";
+            values(a.right);
+            out << '}';
+        } else {
+            out << ',';
+            values(a.right);
+        }
+        out << '}';
+    }
+    out << "],\"verdict\":";
+    if (r.verdict.empty())
+        out << "null";
+    else
+        jsonString(r.verdict, out);
+    out << ",\"warning\":";
+    if (r.warning.empty())
+        out << "null";
+    else
+        jsonString(r.warning, out);
+    out << ",\"error\":";
+    if (r.error.empty())
+        out << "null";
+    else
+        jsonString(r.error, out);
+    out << "}\n";
+}
+
+// Lists in one cell each: "x:R" per support ("x:R:M" for a clamp), "x1-x2:w@x:u" per span.
+void csvBeam(const BeamInput &in, const BeamResult &r, Output &out)
+{
+    if (in.row.id)
+        out << csvCell(*in.row.id);
+    out << ',';
+    if (r.error.empty())
+        out << text(r.L, in.row.precision);
+    for (const std::string &v : r.values)
+        out << ',' << v;
+    std::string list;
+    for (const auto &re : r.reactions)
+        list += (list.empty() ? "" : ";") + re.x + ":" + re.R + (re.M.empty() ? "" : ":" + re.M);
+    out << ',' << list;
+    list.clear();
+    for (const auto &s : r.spans)
+        list += (list.empty() ? "" : ";") + s.x1 + "-" + s.x2 + ":" + s.w + "@" + s.xw +
+                (s.utilisation.empty() ? "" : ":" + s.utilisation);
+    out << ',' << list;
+    list.clear();
+    for (const auto &a : r.at) {
+        list += (list.empty() ? "" : ";") + a.x;
+        for (const std::string &v : a.right)
+            list += ":" + v;
+    }
+    out << ',' << list << ',' << r.verdict << ',' << csvCell(r.warning) << ',' << csvCell(r.error) << '\n';
+}
+
+void textBeam(const BeamInput &in, const BeamResult &r, Output &out)
+{
+    const std::size_t width = 24;
+    auto line = [&](std::string_view label, std::string_view value, std::string_view unit) {
+        out << label << std::string(width > label.size() ? width - label.size() : 1, ' ') << value;
+        if (!unit.empty())
+            out << ' ' << unit;
+        out << '\n';
+    };
+    if (in.row.id)
+        line("id", *in.row.id, {});
+    if (r.error.empty()) {
+        line("L", text(r.L, in.row.precision), "mm");
+        for (std::size_t i = 0; i < r.reactions.size(); ++i) {
+            const auto &re = r.reactions[i];
+            std::string v = "x " + re.x + " mm (" + typeName(re.type) + "): R " + re.R + " N";
+            if (!re.M.empty())
+                v += ", M " + re.M + " Nm";
+            line("reaction " + std::to_string(i + 1), v, {});
+        }
+        for (std::size_t i = 0; i < kBeamValues.size(); ++i)
+            if (!r.values[i].empty())
+                line(kBeamValues[i].key, r.values[i], kBeamValues[i].unit);
+        for (std::size_t i = 0; i < r.spans.size(); ++i) {
+            const auto &s = r.spans[i];
+            std::string v = s.x1 + " to " + s.x2 + " mm" + (s.overhang ? " (overhang)" : "") +
+                            ": largest |w| at x " + s.xw + " mm, w " + s.w + " mm";
+            if (!s.limit.empty())
+                v += ", limit " + s.limit + " mm, utilisation " + s.utilisation;
+            line("span " + std::to_string(i + 1), v, {});
+        }
+        for (const auto &a : r.at) {
+            auto values = [&](const std::array<std::string, 4> &v) {
+                std::string t;
+                for (std::size_t k = 0; k < 4; ++k)
+                    t += std::string(k ? ", " : "") + kAtKeys[k] + " " + v[k] + " " + kAtUnits[k];
+                return t;
+            };
+            if (a.jump) {
+                line("at x " + a.x + " mm, left", values(a.left), {});
+                line("at x " + a.x + " mm, right", values(a.right), {});
+            } else {
+                line("at x " + a.x + " mm", values(a.right), {});
+            }
+        }
+    }
+    if (!r.verdict.empty())
+        line("verdict", r.verdict, {});
+    if (!r.warning.empty())
+        line("warning", r.warning, {});
+    if (!r.error.empty())
+        line("error", r.error, {});
+}
+
+} // namespace
+
+void writeBeamHeader(Format format, Output &out)
+{
+    if (format != Format::Csv)
+        return;
+    out << "id,L";
+    for (const BeamValue &v : kBeamValues)
+        out << ',' << v.key;
+    out << ",reactions,spans,at,verdict,warning,error\n";
+}
+
+void writeBeam(Format format, const BeamInput &in, const BeamResult &r, Output &out)
+{
+    switch (format) {
+    case Format::Text:
+        textBeam(in, r, out);
+        break;
+    case Format::Csv:
+        csvBeam(in, r, out);
+        break;
+    case Format::Json:
+        jsonBeam(in, r, out);
+        break;
+    }
+}
+
+std::string beamDiagramCsv(const beam::Solution &solution, int precision, int points)
+{
+    // Plain numbers with at least the row's places as significant digits, never "E-5".
+    const int digits = std::clamp(precision, 12, 17);
+    auto number = [&](double v) {
+        char buf[64];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+        return std::string(buf, ec == std::errc() ? end : buf);
+    };
+    std::string csv = "x,V,M,theta,w\n";
+    for (const auto &[x, v] : solution.diagram(points))
+        csv += number(x) + ',' + number(v.V) + ',' + number(v.M) + ',' + number(v.theta) + ',' + number(v.w) +
+               '\n';
+    return csv;
+}
+
+namespace {
+
+using nlohmann::json;
+
+double jsonNumberOf(const json &v, const std::string &what)
+{
+    if (v.is_number())
+        return v.get<double>();
+    if (v.is_string())
+        try {
+            return StrToFloat(v.get<std::string>(), '.');
+        } catch (const std::exception &) {
+        }
+    throw std::runtime_error(what + " is not a number");
+}
+
+std::string itemName(const char *kind, std::size_t i)
+{
+    return std::string(kind) + " " + std::to_string(i + 1);
+}
+
+beam::Support supportFromJson(const json &j, std::size_t i)
+{
+    const std::string item = itemName("support", i);
+    if (!j.is_object())
+        throw std::runtime_error(item + " is not an object {\"x\": ..., \"type\": ...}");
+    beam::Support s;
+    const std::string type =
+        j.contains("type") && j["type"].is_string() ? j["type"].get<std::string>() : "pin";
+    if (type == "pin" || type == "roller")
+        s.type = beam::SupportType::Pin;
+    else if (type == "fixed")
+        s.type = beam::SupportType::Fixed;
+    else if (type == "spring")
+        s.type = beam::SupportType::Spring;
+    else
+        throw std::runtime_error(item + ": unknown type '" + type + "' (pin, roller, fixed or spring)");
+    if (!j.contains("x"))
+        throw std::runtime_error(item + " has no x");
+    s.x = jsonNumberOf(j["x"], item + ": x");
+    if (s.type == beam::SupportType::Spring) {
+        if (!j.contains("k"))
+            throw std::runtime_error(item + " (spring) has no k");
+        s.k = jsonNumberOf(j["k"], item + ": k");
+    }
+    return s;
+}
+
+beam::Load loadFromJson(const json &j, std::size_t i)
+{
+    const std::string item = itemName("load", i);
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+        throw std::runtime_error(item + " is not an object with a type");
+    const std::string type = j["type"].get<std::string>();
+    auto number = [&](const char *key) {
+        if (!j.contains(key))
+            throw std::runtime_error(item + " (" + type + ") has no " + key);
+        return jsonNumberOf(j[key], item + " (" + type + "): " + key);
+    };
+    if (type == "point")
+        return {beam::LoadType::Point, number("x"), 0, number("F"), 0};
+    if (type == "moment")
+        return {beam::LoadType::Moment, number("x"), 0, number("M"), 0};
+    if (type == "udl")
+        return {beam::LoadType::Udl, number("x1"), number("x2"), number("q"), 0};
+    if (type == "linear")
+        return {beam::LoadType::Linear, number("x1"), number("x2"), number("q1"), number("q2")};
+    throw std::runtime_error(item + ": unknown type '" + type + "' (point, udl, linear or moment)");
+}
+
+bool jsonFlag(const json &v, const std::string &key)
+{
+    if (!v.is_boolean())
+        throw std::runtime_error(key + " is not true or false");
+    return v.get<bool>();
+}
+
+} // namespace
+
+void beamFromJson(std::string_view line, BeamInput &b)
+{
+    const json j = json::parse(line.begin(), line.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object())
+        throw std::runtime_error("the line is not one JSON object");
+    // The id first, so that every later error is reported with it.
+    if (j.contains("id") && !j["id"].is_null())
+        b.row.id = b.texts.emplace_back(j["id"].is_string() ? j["id"].get<std::string>() : j["id"].dump());
+    for (const auto &[key, value] : j.items()) {
+        if (key == "id" || value.is_null())
+            continue;
+        if (key == "supports" || key == "hinges" || key == "loads" || key == "at") {
+            if (!value.is_array())
+                throw std::runtime_error(key + " is not a list");
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                if (key == "supports")
+                    b.supports.push_back(supportFromJson(value[i], i));
+                else if (key == "loads")
+                    b.loads.push_back(loadFromJson(value[i], i));
+                else if (key == "hinges")
+                    b.hinges.push_back(jsonNumberOf(value[i], itemName("hinge", i)));
+                else
+                    b.at.push_back(jsonNumberOf(value[i], itemName("at", i)));
+            }
+        } else if (key == "self_weight") {
+            b.selfWeight = jsonFlag(value, key);
+        } else if (key == "shear_deformation") {
+            b.shearDeformation = jsonFlag(value, key);
+        } else if (key == "G" || key == "nu") {
+            (key == "G" ? b.G : b.nu) = jsonNumberOf(value, key);
+        } else if (key == "case") {
+            throw std::runtime_error("a beam given by supports and loads has no load case");
+        } else {
+            std::string t;
+            if (value.is_string())
+                t = value.get<std::string>();
+            else if (value.is_number())
+                t = shortest(value.get<double>());
+            else
+                throw std::runtime_error(key + " is not a number or a text");
+            const std::string_view stored = b.texts.emplace_back(std::move(t));
+            try {
+                if (!setField(b.row, key, stored))
+                    throw std::runtime_error("unknown key '" + key + "'");
+            } catch (const UsageError &e) {
+                throw std::runtime_error(key + ": " + e.what());
+            }
+        }
+    }
+}
+
+int runBeams(std::FILE *in, const BeamInput &defaults, Format format, Output &out, bool flushEachRow)
+{
+    writeBeamHeader(format, out);
+    int status = 0;
+    char *buffer = nullptr;
+    std::size_t capacity = 0;
+    BeamResult result;
+    long lineNumber = 0;
+    for (;;) {
+        const ssize_t got = getline(&buffer, &capacity, in);
+        if (got < 0)
+            break;
+        ++lineNumber;
+        std::string_view line(buffer, static_cast<std::size_t>(got));
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.remove_suffix(1);
+        if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
+            line.remove_prefix(3);
+        if (line.find_first_not_of(" \t") == std::string_view::npos)
+            continue;
+        BeamInput b = defaults;
+        try {
+            beamFromJson(line, b);
+            solveBeam(b, result);
+        } catch (const std::exception &e) {
+            result.clear();
+            result.error = "line " + std::to_string(lineNumber) + ": " + e.what();
+        }
+        if (!result.error.empty())
+            status = 1;
+        writeBeam(format, b, result, out);
+        if (flushEachRow)
+            out.flush();
+    }
+    std::free(buffer);
+    if (std::ferror(in))
+        throw UsageError("cannot read the beams");
+    return status;
+}
+
+} // namespace kurvex::cli

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The general beam of kurvex-calc: supports, hinges and loads anywhere, from the command
+// line (--support, --hinge, --load) or one JSON object per line (--beams), solved by the
+// beam library, checked, and written as text, CSV or JSON.
+#include "beam/Beam.h"
+#include "beam/Check.h"
+#include "cli/Output.h"
+#include "cli/Values.h"
+
+#include <array>
+#include <cstdio>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kurvex::cli {
+
+struct BeamInput {
+    RowInput row; // section, material, precision, id and the values (L, E, rho, fy, limit, ...)
+    std::vector<beam::Support> supports;
+    std::vector<double> hinges;
+    std::vector<beam::Load> loads;
+    std::vector<double> at;
+    bool selfWeight = false;
+    bool shearDeformation = false;
+    std::optional<double> G, nu;   // for the shear deformation
+    std::deque<std::string> texts; // what the row's views point into, for a JSON line
+};
+
+// Whether the command line or a JSON line describes a general beam rather than a load case.
+bool isGeneralBeam(const BeamInput &in);
+
+// Command-line items. A text not of the form is a UsageError naming it; values that do
+// not fit the beam (beyond its length, K <= 0) are the beam's error when it is solved.
+beam::Support parseSupport(std::string_view text); // X:pin | X:roller | X:fixed | X:spring:K
+beam::Load parseLoad(std::string_view text); // point:X:F | udl:X1:X2:Q | linear:X1:X2:Q1:Q2 | moment:X:M
+double parseNumber(std::string_view what, std::string_view text);
+
+struct BeamResult {
+    // The single values in kBeamValues order; empty where they do not apply.
+    std::vector<std::string> values;
+    struct Reaction {
+        std::string x, R, M; // M empty unless the support is fixed
+        beam::SupportType type;
+    };
+    std::vector<Reaction> reactions;
+    struct Span {
+        std::string x1, x2, length, w, xw, limit, utilisation;
+        bool overhang = false;
+    };
+    std::vector<Span> spans;
+    struct At {
+        std::string x;
+        std::array<std::string, 4> left, right; // V, M, theta, w
+        bool jump = false;                      // left and right differ
+    };
+    std::vector<At> at;
+    std::string verdict, warning, error;
+    std::optional<beam::Solution> solution;
+    double L = 0;
+
+    void clear(); // for the next beam, keeping the storage
+};
+
+struct BeamValue {
+    std::string_view key;
+    std::string_view unit;
+};
+extern const std::vector<BeamValue> kBeamValues;
+
+// Solves and checks one beam; a fault of the input or of the model is result.error.
+void solveBeam(const BeamInput &in, BeamResult &result);
+
+void writeBeamHeader(Format format, Output &out);
+void writeBeam(Format format, const BeamInput &in, const BeamResult &result, Output &out);
+
+// The lines for --diagram: x, V, M, theta, w at n points plus every jump and extremum.
+std::string beamDiagramCsv(const beam::Solution &solution, int precision, int points = 201);
+
+// --beams: one JSON object per line; a bad line is that beam's error and the rest go
+// on. Returns the exit status (0, or 1 when a beam has an error).
+int runBeams(std::FILE *in, const BeamInput &defaults, Format format, Output &out, bool flushEachRow);
+
+// One JSON line over the defaults; throws std::runtime_error naming what is wrong.
+void beamFromJson(std::string_view line, BeamInput &beam);
+
+} // namespace kurvex::cli
