@@ -166,6 +166,7 @@ struct Scratch {
     std::vector<double> breakF, breakC; // loads between nodes
     std::vector<double> qa, qb;         // N/mm at a piece's ends
     std::vector<State> particular;      // an element's end state from its loads alone
+    std::vector<double> V0, M0;         // N and N*mm just right of an element's start
     std::vector<int> segmentHold;
     std::vector<char> segmentFixed;
     std::vector<double> band, rhs;
@@ -465,43 +466,98 @@ Solution solve(const Beam &beam)
         throw BeamError(kMechanismMessage);
     const auto value = [&](int i) { return i >= 0 ? s.rhs[i] : 0.0; };
 
-    // V and M follow by statics along the beam; only where a support adds an unknown
-    // reaction do they come from the displacements, so a determinate part stays exact.
-    sol.pieces_.resize(pieces);
-    sol.reactions_.resize(beam.supports.size());
-    for (std::size_t i = 0; i < beam.supports.size(); ++i)
-        sol.reactions_[i] = {beam.supports[i].x, beam.supports[i].type, 0, 0};
-    State st;
-    for (int e = 0; e <= elements; ++e) {
-        const Node &n = s.nodes[e];
-        const double vLeft = st.V;
-        const double mLeft = st.M;
-        if (e == elements) {
-            if (n.support >= 0) {
-                sol.reactions_[n.support].R = n.F - vLeft;
-                if (beam.supports[n.support].type == SupportType::Fixed)
-                    sol.reactions_[n.support].M = (-mLeft - n.C) / 1000;
-            }
-            break;
+    // Start forces of every element. Across a node without a support V follows by statics,
+    // and M across one without a clamp or hinge, so each run of such elements needs one
+    // value. A free end or a hinge gives it exactly; otherwise the longest element's
+    // displacements do, because a short stiff element turns the solve's rounding into
+    // large force errors.
+    const auto length = [&](int e) { return s.nodeX[e + 1] - s.nodeX[e]; };
+    const auto fromDisplacements = [&](int e, double &V0, double &M0) {
+        startForces(s.particular[e], length(e), EI, c, value(s.nodes[e].w), value(s.nodes[e].thetaRight),
+                    value(s.nodes[e + 1].w), value(s.nodes[e + 1].thetaLeft), V0, M0);
+    };
+    const auto longest = [&](int a, int b) {
+        int j = a;
+        for (int e = a + 1; e < b; ++e)
+            if (length(e) > length(j))
+                j = e;
+        return j;
+    };
+    const auto isFixed = [&](const Node &n) {
+        return n.support >= 0 && beam.supports[n.support].type == SupportType::Fixed;
+    };
+    s.V0.resize(elements);
+    s.M0.resize(elements);
+    for (int a = 0; a < elements;) {
+        int b = a + 1;
+        while (b < elements && s.nodes[b].support < 0)
+            ++b;
+        double run = 0; // relative to the run's start
+        for (int e = a; e < b; ++e) {
+            s.V0[e] = run;
+            run += s.particular[e].V - (e + 1 < b ? s.nodes[e + 1].F : 0);
         }
-        const Node &next = s.nodes[e + 1];
-        const double h = s.nodeX[e + 1] - s.nodeX[e];
-        st.w = value(n.w);
-        st.psi = value(n.thetaRight);
-        st.V = vLeft - n.F;
-        st.M = n.hinge ? n.C : mLeft + n.C;
-        if (n.support >= 0) {
+        double first;
+        if (a == 0 && s.nodes[0].support < 0) {
+            first = -s.nodes[0].F;
+        } else if (b == elements && s.nodes[b].support < 0) {
+            first = s.nodes[b].F - run;
+        } else {
+            const int j = longest(a, b);
             double V0, M0;
-            startForces(s.particular[e], h, EI, c, st.w, st.psi, value(next.w), value(next.thetaLeft), V0,
-                        M0);
-            st.V = V0;
-            sol.reactions_[n.support].R = V0 - vLeft + n.F;
-            if (beam.supports[n.support].type == SupportType::Fixed) {
-                st.M = M0;
-                sol.reactions_[n.support].M = (M0 - mLeft - n.C) / 1000;
-            }
+            fromDisplacements(j, V0, M0);
+            first = V0 - s.V0[j];
         }
-        for (int p = n.firstBreak; p < next.firstBreak; ++p) {
+        for (int e = a; e < b; ++e)
+            s.V0[e] += first;
+        a = b;
+    }
+    for (int a = 0; a < elements;) {
+        int b = a + 1;
+        while (b < elements && !isFixed(s.nodes[b]) && !s.nodes[b].hinge)
+            ++b;
+        double run = 0;
+        for (int e = a; e < b; ++e) {
+            s.M0[e] = run;
+            run += s.V0[e] * length(e) + s.particular[e].M + (e + 1 < b ? s.nodes[e + 1].C : 0);
+        }
+        double first;
+        if ((a == 0 && !isFixed(s.nodes[0])) || s.nodes[a].hinge) {
+            first = s.nodes[a].C; // a couple at a hinge acts on the part right of it
+        } else if (b == elements && !isFixed(s.nodes[b])) {
+            first = -s.nodes[b].C - run;
+        } else if (s.nodes[b].hinge) {
+            first = -run;
+        } else {
+            const int j = longest(a, b);
+            double V0, M0;
+            fromDisplacements(j, V0, M0);
+            first = M0 - s.M0[j];
+        }
+        for (int e = a; e < b; ++e)
+            s.M0[e] += first;
+        a = b;
+    }
+
+    sol.reactions_.resize(beam.supports.size());
+    for (int i = 0; i <= elements; ++i) {
+        const Node &n = s.nodes[i];
+        if (n.support < 0)
+            continue;
+        const double vLeft = i > 0 ? s.V0[i - 1] + s.particular[i - 1].V : 0;
+        const double mLeft = i > 0 ? s.M0[i - 1] + s.V0[i - 1] * length(i - 1) + s.particular[i - 1].M : 0;
+        const double vRight = i < elements ? s.V0[i] : 0;
+        const double mRight = i < elements ? s.M0[i] : 0;
+        const Support &sup = beam.supports[n.support];
+        sol.reactions_[n.support] = {sup.x, sup.type, vRight - vLeft + n.F,
+                                     isFixed(n) ? (mRight - mLeft - n.C) / 1000 : 0};
+    }
+
+    sol.pieces_.resize(pieces);
+    for (int e = 0; e < elements; ++e) {
+        const Node &n = s.nodes[e];
+        State st{value(n.w), value(n.thetaRight), s.V0[e], s.M0[e]};
+        for (int p = n.firstBreak; p < s.nodes[e + 1].firstBreak; ++p) {
             if (p > n.firstBreak) {
                 st.V -= s.breakF[p];
                 st.M += s.breakC[p];
@@ -525,6 +581,8 @@ Solution solve(const Beam &beam)
     pieceW.resize(pieces);
     for (int p = 0; p < pieces; ++p) {
         const Piece &pc = sol.pieces_[p];
+        // x0 + h may round past the next breakpoint.
+        const auto xAt = [&](double t) { return t == pc.h ? br[p + 1] : std::min(pc.x0 + t, br[p + 1]); };
         double t[8];
         int count = 0;
         t[count++] = 0;
@@ -532,16 +590,16 @@ Solution solve(const Beam &beam)
         t[count++] = pc.h;
         for (int i = 0; i < count; ++i) {
             const double m = polyAt(pc.M, 3, t[i]);
-            consider(sol.mMax_, m, pc.x0 + t[i], true);
-            consider(sol.mMin_, m, pc.x0 + t[i], false);
+            consider(sol.mMax_, m, xAt(t[i]), true);
+            consider(sol.mMin_, m, xAt(t[i]), false);
         }
         considerAbs(sol.vAbsMax_, pc.V[0], pc.x0);
         if (pc.V[2] != 0) {
             const double vertex = -pc.V[1] / (2 * pc.V[2]);
             if (vertex > 0 && vertex < pc.h)
-                considerAbs(sol.vAbsMax_, polyAt(pc.V, 2, vertex), pc.x0 + vertex);
+                considerAbs(sol.vAbsMax_, polyAt(pc.V, 2, vertex), xAt(vertex));
         }
-        considerAbs(sol.vAbsMax_, polyAt(pc.V, 2, pc.h), pc.x0 + pc.h);
+        considerAbs(sol.vAbsMax_, polyAt(pc.V, 2, pc.h), br[p + 1]);
 
         count = 0;
         t[count++] = 0;
@@ -551,10 +609,10 @@ Solution solve(const Beam &beam)
         pw = {0, pc.x0};
         for (int i = 0; i < count; ++i) {
             const double w = polyAt(pc.w, 5, t[i]);
-            consider(sol.wMax_, w, pc.x0 + t[i], true);
-            consider(sol.wMin_, w, pc.x0 + t[i], false);
+            consider(sol.wMax_, w, xAt(t[i]), true);
+            consider(sol.wMin_, w, xAt(t[i]), false);
             if (i == 0 || std::abs(w) > std::abs(pw.value))
-                pw = {w, pc.x0 + t[i]};
+                pw = {w, xAt(t[i])};
         }
     }
 

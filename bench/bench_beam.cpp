@@ -32,7 +32,8 @@ std::vector<Beam> randomBeams(std::size_t count)
             const SupportType type = kind < 4    ? SupportType::Pin
                                      : kind == 4 ? SupportType::Fixed
                                                  : SupportType::Spring;
-            b.supports.push_back({start + (end - start) * i / spans, type, 1e3 + 1e5 * unit(rng)});
+            b.supports.push_back(
+                {i == spans ? end : start + (end - start) * i / spans, type, 1e3 + 1e5 * unit(rng)});
         }
         const int loads = loadsOf(rng);
         for (int i = 0; i < loads; ++i) {
