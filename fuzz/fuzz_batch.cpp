@@ -53,6 +53,7 @@ bool numberText(std::string_view s)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    using namespace kurvex;
     using namespace kurvex::cli;
     const std::string input(reinterpret_cast<const char *>(data), size);
     CsvReader reader{std::string_view(input)};
