@@ -34,8 +34,9 @@ void checkReports(const ReportOptions &options, bool batch, const RowInput &defa
 // written is a UsageError; nothing is left behind.
 void writeReports(const ReportOptions &options, const RowInput &input, const Result &result, long row);
 
-// The diagram CSV for a load case of the record.
-std::string diagramCsv(const BeamLoad &load);
+// The diagram CSV for a load case of the record, x from the left end as the load case
+// is drawn, numbers to `precision` significant digits (at least six).
+std::string diagramCsv(const BeamLoad &load, int precision);
 
 // The named section, or a UsageError naming the closest known ones.
 StandardSection parseProfile(std::string_view name);
