@@ -359,7 +359,11 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
             return l;
         };
         s.results.push_back(line(4, kDeflection[c], fNumbers[c]));
-        s.results.push_back(line(5, kMoment[c], mNumbers[c]));
+        SheetLine moment = line(5, kMoment[c], mNumbers[c]);
+        // The window gives the size; the diagram below the sign.
+        if (in.loadCase >= 3 && !r[Out::Moment].empty())
+            moment.text += tr(", hogging at the clamp", ", Stützmoment an der Einspannung");
+        s.results.push_back(moment);
         s.results.push_back(line(6, "M/W", r[Out::Moment] + " Nm · 1000 / " + r[Out::W] + " mm³"));
         s.results.push_back(line(7, "σ/E · 100 %", r[Out::Stress] + " MPa / " + E + " MPa · 100 %"));
         s.beam = BeamLoad{in.loadCase, p.laenge, p.punktlast, p.streckenlast, p.emodul, p.traegheitsmoment};
