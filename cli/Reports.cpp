@@ -8,7 +8,9 @@
 #include "cli/SheetLoader.h"
 #endif
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -115,14 +117,24 @@ void checkReports(const ReportOptions &o, bool batch, const RowInput &defaults)
         throw UsageError("--diagram needs a load case (--case 1-4)");
 }
 
-std::string diagramCsv(const BeamLoad &load)
+std::string diagramCsv(const BeamLoad &load, int precision)
 {
+    // Plain decimal text ("6.7456e-05"), never the "E-5" of the result texts; to_chars
+    // ignores the locale. At least six significant digits, more when --precision asks.
+    const int digits = std::max(precision, 6);
+    auto number = [&](double v) {
+        char buf[400];
+        const auto [end, ec] =
+            std::to_chars(buf, buf + sizeof buf, v == 0 ? 0.0 : v, std::chars_format::general, digits);
+        if (ec != std::errc())
+            throw UsageError("no diagram: a value cannot be written");
+        return std::string(buf, end);
+    };
     std::string csv = "x,V,M,w\n";
     for (const BeamPoint &p : beamLines(load, 101)) {
         if (!std::isfinite(p.x + p.V + p.M + p.w))
             throw UsageError("no diagram: its values leave the range of a double");
-        csv += FloatToStr(p.x, '.') + ',' + FloatToStr(p.V, '.') + ',' + FloatToStr(p.M, '.') + ',' +
-               FloatToStr(p.w, '.') + '\n';
+        csv += number(p.x) + ',' + number(p.V) + ',' + number(p.M) + ',' + number(p.w) + '\n';
     }
     return csv;
 }
@@ -134,7 +146,8 @@ void writeReports(const ReportOptions &o, const RowInput &in, const Result &r, l
             throw UsageError("no diagram: the calculation failed (" + r.error + ")");
         const profil &p = r.record;
         writeAtomically(std::string(o.diagram), diagramCsv({in.loadCase, p.laenge, p.punktlast,
-                                                            p.streckenlast, p.emodul, p.traegheitsmoment}));
+                                                            p.streckenlast, p.emodul, p.traegheitsmoment},
+                                                           in.precision));
     }
     if (o.report.empty())
         return;

@@ -37,8 +37,9 @@ void writeReports(const ReportOptions &options, const RowInput &input, const Res
 // Writes an output file the user named (a sheet, a diagram); throws UsageError.
 void writeFile(const std::string &path, const std::string &text);
 
-// The diagram CSV for a load case of the record.
-std::string diagramCsv(const BeamLoad &load);
+// The diagram CSV for a load case of the record, x from the left end as the load case
+// is drawn, numbers to `precision` significant digits (at least six).
+std::string diagramCsv(const BeamLoad &load, int precision);
 
 // The named section, or a UsageError naming the closest known ones.
 StandardSection parseProfile(std::string_view name);

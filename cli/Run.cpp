@@ -165,7 +165,9 @@ Values (NAME=VALUE, '.' as decimal separator; the window's defaults when not giv
 --report FILE.pdf  a calculation sheet (one A4 page); in a batch a folder, one sheet
                per row named by id or row number
 --lang de|en   the sheet's language (default: the window's start language)
---diagram FILE.csv  x, V, M, w at 101 points along the beam (needs --case)
+--diagram FILE.csv  x, V, M, w at 101 points along the beam (needs --case); x = 0 at
+               the left end as drawn (a cantilever's free end, its clamp at x = L), M
+               positive where the beam sags, w positive downwards (also on the sheet)
 
 Output: area mass I W deflection moment stress strain (the window's texts), e W_top
 W_bottom stress_top stress_bottom stress_max, and with a check utilisation

@@ -8,6 +8,7 @@
 #include "sections/Materials.h"
 #include "sections/Sections.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -18,12 +19,13 @@ namespace kurvex::cli {
 namespace {
 
 // Area, I and W of each shape as written on the sheet; the letters are the dimensions
-// and are replaced by their values. Shapes 7, 8, 10, 11 and 12 also use A and e.
+// and are replaced by their values. Shapes 7, 8, 10, 11 and 12 also use A and e, the
+// centroid above the bottom edge as the edge table and the output e give it.
 struct ShapeFormulas {
     const char *area;
     const char *i;
     const char *w;
-    const char *e; // centroid from the reference edge; nullptr for the symmetric shapes
+    const char *e; // centroid above the bottom edge; nullptr for the symmetric shapes
 };
 const ShapeFormulas kFormulas[12] = {
     {"π·D²/4", "π·D⁴/64", "π·D³/32", nullptr},
@@ -33,10 +35,11 @@ const ShapeFormulas kFormulas[12] = {
     {"(H − 2·s)·t + 2·B·s", "(B·H³ − (B − t)·(H − 2·s)³)/12", "(B·H³ − (B − t)·(H − 2·s)³)/(6·H)", nullptr},
     {"(B − 2·s)·t + 2·H·s", "((B − 2·s)·t³ + 2·s·H³)/12", "((B − 2·s)·t³ + 2·s·H³)/(6·H)", nullptr},
     {"B·h + 2·(H − h)·s", "(2·s·H³ + (B − 2·s)·h³)/3 − A·e²", "I/(H − e)", "(2·s·H² + (B − 2·s)·h²)/(2·A)"},
-    {"B·h + 2·(H − h)·s", "(2·s·H³ + (B − 2·s)·h³)/3 − A·e²", "I/e", "(2·s·H² + (B − 2·s)·h²)/(2·A)"},
+    {"B·h + 2·(H − h)·s", "(2·s·H³ + (B − 2·s)·h³)/3 − A·(H − e)²", "I/(H − e)",
+     "H − (2·s·H² + (B − 2·s)·h²)/(2·A)"},
     {"H·s + 2·(B − s)·h", "(B·H³ − (B − s)·(H − 2·h)³)/12", "(B·H³ − (B − s)·(H − 2·h)³)/(6·H)", nullptr},
     {"H·s + (B − s)·s", "(s·H³ + (B − s)·s³)/3 − A·e²", "I/(H − e)", "(s·H² + (B − s)·s²)/(2·A)"},
-    {"B·s + (H − s)·t", "(t·H³ + (B − t)·s³)/3 − A·e²", "I/(H − e)", "(t·H² + (B − t)·s²)/(2·A)"},
+    {"B·s + (H − s)·t", "(t·H³ + (B − t)·s³)/3 − A·(H − e)²", "I/e", "H − (t·H² + (B − t)·s²)/(2·A)"},
     {"B·t + (H − t)·s", "(s·H³ + (B − s)·t³)/3 − A·e²", "I/e", "(s·H² + (B − s)·t²)/(2·A)"},
 };
 
@@ -91,6 +94,72 @@ std::string substitute(const std::string &formula, const std::map<char, std::str
             out += c;
     }
     return out;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The sheet's typography of the numbers in `text`: a real minus sign (U+2212) and, in
+// German, the decimal comma. Names that merely contain digits keep theirs: `names`
+// verbatim (a material key such as 1.4301), and any number glued to a letter
+// (CHS168.3x8) or with more than one point (a version).
+std::string sheetNumbers(std::string_view text, bool german, const std::vector<std::string> &names)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto name = std::find_if(names.begin(), names.end(), [&](const std::string &n) {
+            return !n.empty() && text.substr(i).starts_with(n);
+        });
+        if (name != names.end()) {
+            out += *name;
+            i += name->size();
+            continue;
+        }
+        const char c = text[i];
+        const bool digitNext = i + 1 < text.size() && isDigit(text[i + 1]);
+        if (c == '-' && digitNext &&
+            (i == 0 || std::string_view(" (=/[").find(text[i - 1]) != std::string::npos)) {
+            out += "−";
+            ++i;
+            continue;
+        }
+        if (german && c == '.' && digitNext && i > 0 && isDigit(text[i - 1])) {
+            std::size_t from = i, to = i + 1;
+            while (from > 0 && (isDigit(text[from - 1]) || text[from - 1] == '.'))
+                --from;
+            while (to < text.size() && (isDigit(text[to]) || text[to] == '.'))
+                ++to;
+            const bool onePoint = std::count(text.begin() + from, text.begin() + to, '.') == 1;
+            const bool letterBefore = from > 0 && (isLetter(text[from - 1]) || text[from - 1] == '_');
+            // An exponent may follow a number; any other letter makes it part of a name.
+            const bool exponent = to < text.size() && (text[to] == 'E' || text[to] == 'e') &&
+                                  to + 1 < text.size() &&
+                                  (isDigit(text[to + 1]) || text[to + 1] == '-' || text[to + 1] == '+');
+            const bool letterAfter = to < text.size() && (isLetter(text[to]) || text[to] == '_') && !exponent;
+            if (onePoint && !letterBefore && !letterAfter) {
+                out += ',';
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+void setSheetNumbers(SheetContent &s, const std::vector<std::string> &names)
+{
+    auto fix = [&](std::string &t) { t = sheetNumbers(t, s.german, names); };
+    for (std::vector<SheetLine> *lines : {&s.inputs, &s.results, &s.extras, &s.checks, &s.catalogue})
+        for (SheetLine &l : *lines)
+            fix(l.label), fix(l.text);
+    for (std::string &n : s.notes)
+        fix(n);
+    for (std::string *t : {&s.verdictText, &s.error, &s.momentMark, &s.deflectionMark, &s.shearMark})
+        fix(*t);
 }
 
 } // namespace
@@ -181,7 +250,8 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
         {tr("Precision", "Genauigkeit"), std::to_string(in.precision) + tr(" places", " Stellen")});
 
     if (in.material)
-        s.notes.push_back(tr("Material: ", "Werkstoff: ") + in.material->name + " (--material " +
+        s.notes.push_back(tr("Material: ", "Werkstoff: ") +
+                          (german ? in.material->nameDe : in.material->name) + " (--material " +
                           in.material->key +
                           tr("; sources in kurvex-calc --help)", "; Quellen in kurvex-calc --help)"));
     if (in.profile) {
@@ -206,7 +276,7 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
     withA['A'] = areaText;
     std::string eText;
     if (f.e && !areaText.empty()) {
-        // Centroid from the reference edge, as the shape's I and W operations form it.
+        // Centroid from the parts the shape's I and W operations form it of.
         std::map<char, double> v;
         for (const DimensionRow &row : kDimensions)
             v[row.letter[0]] = p.*row.member;
@@ -228,8 +298,11 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
             break;
         }
         const double S = w1 * H + w2 * k;
+        // Shapes 8 and 11 stand on their top edge: the parts are measured from there.
+        const double fromReference = (w1 * H * H + w2 * k * k) / S * 0.5;
+        const double e = s.shape == 8 || s.shape == 11 ? H - fromReference : fromReference;
         if (S != 0 && std::isfinite(S)) {
-            eText = shownIfFinite((w1 * H * H + w2 * k * k) / S * 0.5, in.precision).value_or("");
+            eText = shownIfFinite(e, in.precision).value_or("");
             if (!eText.empty())
                 withA['e'] = eText;
         }
@@ -257,7 +330,8 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
     }
     SheetLine iLine = formulaLine(2, f.i, withA);
     if (f.e && !eText.empty() && !r[Out::I].empty())
-        iLine.text += tr(",  with e = ", ",  mit e = ") + f.e + " = " + eText + " mm";
+        iLine.text += tr(",  with e = ", ",  mit e = ") + f.e + " = " + eText +
+                      tr(" mm above the bottom edge", " mm über der Unterkante");
     s.results.push_back(iLine);
     std::map<char, std::string> withI = withA;
     withI['I'] = r[Out::I];
@@ -285,25 +359,45 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
             return l;
         };
         s.results.push_back(line(4, kDeflection[c], fNumbers[c]));
-        s.results.push_back(line(5, kMoment[c], mNumbers[c]));
+        SheetLine moment = line(5, kMoment[c], mNumbers[c]);
+        // The window gives the size; the diagram below the sign.
+        if (in.loadCase >= 3 && !r[Out::Moment].empty())
+            moment.text += tr(", hogging at the clamp", ", Stützmoment an der Einspannung");
+        s.results.push_back(moment);
         s.results.push_back(line(6, "M/W", r[Out::Moment] + " Nm · 1000 / " + r[Out::W] + " mm³"));
         s.results.push_back(line(7, "σ/E · 100 %", r[Out::Stress] + " MPa / " + E + " MPa · 100 %"));
         s.beam = BeamLoad{in.loadCase, p.laenge, p.punktlast, p.streckenlast, p.emodul, p.traegheitsmoment};
         const BeamLoad &load = *s.beam;
         // From the closed forms, not copied from the results: the sheet shows that they agree.
-        const double mMax = std::abs(beamAt(load, maxMomentAt(load)).M);
+        // Signed as the lines are: a cantilever's moment is hogging, so its extreme is a minimum.
+        const double mAt = beamAt(load, maxMomentAt(load)).M;
         const double wMax = beamAt(load, maxDeflectionAt(load)).w;
-        const double vAt = load.loadCase == 4 ? load.L : 0, vMax = std::abs(beamAt(load, vAt).V);
+        const double vAt = load.loadCase == 4 ? load.L : 0, vEnd = beamAt(load, vAt).V;
+        auto mark = [&](const char *symbol, double v, const char *unit) {
+            return std::string(symbol) + (v < 0 ? " min = " : " max = ") + shownText(v, in.precision, '.') +
+                   " " + unit;
+        };
         try {
             // No lines where the results have none (a fault) or they would not be finite.
-            if (r[Out::Deflection].empty() || r[Out::Moment].empty() || !std::isfinite(mMax + wMax + vMax))
+            if (r[Out::Deflection].empty() || r[Out::Moment].empty() || !std::isfinite(mAt + wMax + vEnd))
                 throw std::range_error("no lines");
-            s.momentMark = "M max = " + shownText(mMax, in.precision, '.') + " Nm";
-            s.deflectionMark = "f max = " + shownText(wMax, in.precision, '.') + " mm";
-            s.shearMark = "V = " + shownText(vMax, in.precision, '.') + " N";
+            s.momentMark = mark("M", mAt, "Nm");
+            s.deflectionMark = mark("f", wMax, "mm");
+            // Case 3's shear is one value along the whole beam.
+            s.shearMark = load.loadCase == 3 ? "V = " + shownText(vEnd, in.precision, '.') + " N"
+                                             : mark("V", vEnd, "N");
         } catch (const std::exception &) {
             s.beam.reset();
         }
+        s.diagramNote =
+            (in.loadCase <= 2 ? tr("x from the left support (x = 0) to the right one (x = L). ",
+                                   "x vom linken Auflager (x = 0) bis zum rechten (x = L). ")
+                              : tr("x from the free end (x = 0) to the clamp (x = L), as drawn above. ",
+                                   "x vom freien Ende (x = 0) bis zur Einspannung (x = L), wie oben "
+                                   "gezeichnet. ")) +
+            tr("M positive where the beam sags (hogging negative), w positive downwards, V = dM/dx.",
+               "M positiv, wo der Träger durchhängt (Stützmoment negativ), w positiv nach unten, "
+               "V = dM/dx.");
     }
 
     // Extras and check, the texts kurvex-calc prints.
@@ -321,21 +415,27 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
     extra(Out::StressTop, tr("σ, top edge", "σ, Oberkante"));
     extra(Out::StressBottom, tr("σ, bottom edge", "σ, Unterkante"));
     extra(Out::StressMax, tr("Largest stress σmax", "Größte Spannung σmax"));
+    auto check = [&](Out o, const std::string &label, const std::string &formula) {
+        extra(o, label, formula);
+        if (!r[o].empty()) {
+            s.checks.push_back(std::move(s.extras.back()));
+            s.extras.pop_back();
+        }
+    };
     if (auto fy = given(kFy))
-        extra(Out::Utilisation, tr("Utilisation", "Ausnutzung"),
+        check(Out::Utilisation, tr("Utilisation", "Ausnutzung"),
               "σmax/fy = " + r[Out::StressMax] + " / " + std::string(*fy));
     if (auto limit = given(kLimit)) {
-        extra(Out::DeflectionLimit, tr("Deflection limit f_lim", "Grenzdurchbiegung f_lim"),
+        check(Out::DeflectionLimit, tr("Deflection limit f_lim", "Grenzdurchbiegung f_lim"),
               "L/" + std::string(*limit) + " = " + num(p.laenge) + " / " + std::string(*limit));
-        extra(Out::DeflectionUtilisation, tr("Deflection utilisation", "Ausnutzung Durchbiegung"),
+        check(Out::DeflectionUtilisation, tr("Deflection utilisation", "Ausnutzung Durchbiegung"),
               "f/f_lim = " + r[Out::Deflection] + " / " + r[Out::DeflectionLimit]);
     }
     s.verdict = std::string(r.verdict);
     if (r.verdict == "ok")
-        s.verdictText = tr("Verdict: ok, the check is met", "Ergebnis: ok, der Nachweis ist erfüllt");
+        s.verdictText = tr("Verdict: ok, the check is met", "Ergebnis: Nachweis erfüllt");
     else if (r.verdict == "fails")
-        s.verdictText =
-            tr("Verdict: fails, the check is not met", "Ergebnis: fails, der Nachweis ist nicht erfüllt");
+        s.verdictText = tr("Verdict: fails, the check is not met", "Ergebnis: Nachweis nicht erfüllt");
     s.error = r.error;
 
     if (in.profile && !areaText.empty()) {
@@ -354,6 +454,12 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
         line("I_r", g.I, " mm⁴", r[Out::I]);
         line("W_r", g.W, " mm³", r[Out::W]);
     }
+    std::vector<std::string> names;
+    if (in.material)
+        names.push_back(in.material->key);
+    if (in.profile)
+        names.push_back(in.profile->name);
+    setSheetNumbers(s, names);
     return s;
 }
 

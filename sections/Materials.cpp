@@ -15,11 +15,11 @@ std::vector<Material> load()
     CsvReader reader{std::string_view(kMaterialsCsv)};
     std::vector<std::string_view> f;
     std::vector<Material> rows;
-    reader.next(f); // header: key,name,rho,E,fy,source,licence
+    reader.next(f); // header: key,name,name_de,rho,E,fy,source,licence
     while (reader.next(f))
         rows.push_back({std::string(f.at(0)), std::string(f.at(1)), std::string(f.at(2)),
                         std::string(f.at(3)), std::string(f.at(4)), std::string(f.at(5)),
-                        std::string(f.at(6))});
+                        std::string(f.at(6)), std::string(f.at(7))});
     return rows;
 }
 } // namespace

@@ -9,8 +9,9 @@
 namespace kurvex {
 
 struct Material {
-    std::string key;  // as typed after --material
-    std::string name; // for people
+    std::string key;    // as typed after --material
+    std::string name;   // for people
+    std::string nameDe; // the same in German, for German sheets
     // Texts in the input grammar, so a material fills a value exactly as typing it would.
     std::string rho, E, fy;
     std::string source, licence;

@@ -73,64 +73,116 @@ void ensureApplication()
     new QGuiApplication(argc, argv); // lives until the program ends
 }
 
+// How large the sheet is set: text sizes and gaps scale with `k`; the diagrams take
+// the height left over. Chosen by measuring, so that everything fits on one page.
+struct Fit {
+    double k = 1;
+    double plot = 27;     // height of each of the three diagrams, mm
+    bool diagrams = true; // false: not even small ones fit
+    bool paint = false;   // false: only measure
+};
+
+constexpr double kPlotMax = 27, kPlotMin = 21;
+constexpr double kEnd = kBottom - 1; // last line of content, above the footnote
+
 class Page {
 public:
-    Page(QPdfWriter &writer, QPainter &painter, const SheetContent &s) : writer_(writer), p_(painter), s_(s)
-    {
-    }
+    Page(QPainter &painter, const SheetContent &s, const Fit &fit) : p_(painter), s_(s), fit_(fit) {}
 
     double y = kTop;
+    bool cut = false; // a line did not fit and was left out
+
+    QFont f(double pt, bool bold = false, bool italic = false) const
+    {
+        return font(pt * fit_.k, bold, italic);
+    }
+    double gap(double mm) const { return mm * fit_.k; }
+    bool painting() const { return fit_.paint; }
 
     // Text in a column, wrapped; returns its height in mm.
-    double text(double x, double w, const QString &t, const QFont &f, const QColor &c = kInk,
+    double text(double x, double w, const QString &t, const QFont &font, const QColor &c = kInk,
                 bool draw = true)
     {
-        p_.setFont(f);
+        p_.setFont(font);
         p_.setPen(c);
         const QRectF r = box(x, y, w, 1000);
         const QRectF used = p_.boundingRect(r, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, t);
-        if (draw)
+        if (draw && fit_.paint)
             p_.drawText(r, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, t);
         return used.height() * 25.4 / kDpi;
     }
 
+    // Whether h more mm fit above the footnote; a line that does not is left out, never
+    // drawn over the footnote or onto a second page.
+    bool room(double h)
+    {
+        if (y + h <= kEnd - (fit_.diagrams ? 0 : gap(5)))
+            return true;
+        cut = true;
+        return false;
+    }
+
     void rule(double thickness = 0.25, const QColor &c = kRule)
     {
+        if (!fit_.paint)
+            return;
         p_.setPen(QPen(c, px(thickness)));
         p_.drawLine(QPointF(px(kLeft), px(y)), QPointF(px(kRight), px(y)));
     }
 
-    void heading(const std::string &t)
+    double headingHeight(const std::string &t)
     {
-        need(12);
-        y += 3;
-        y += text(kLeft, kRight - kLeft, qs(t), font(10, true), kBlue) + 0.8;
+        return gap(3) + text(kLeft, kRight - kLeft, qs(t), f(10, true), kBlue, false) + gap(0.8 + 1.6);
+    }
+
+    bool heading(const std::string &t)
+    {
+        if (!room(headingHeight(t) + gap(8)))
+            return false;
+        y += gap(3);
+        y += text(kLeft, kRight - kLeft, qs(t), f(10, true), kBlue) + gap(0.8);
         rule(0.2, kBlue);
-        y += 1.6;
+        y += gap(1.6);
+        return true;
     }
 
     // Label in the left column, text wrapped in the right one.
-    void row(const std::string &label, const std::string &t, const QColor &c = kInk, double labelW = 46)
+    void row(double x, double w, double labelW, const SheetLine &l, const QColor &c = kInk)
     {
-        const double h = std::max(text(kLeft, labelW - 2, qs(label), font(8.2), kMuted, false),
-                                  text(kLeft + labelW, kRight - kLeft - labelW, qs(t), font(8.2), c, false));
-        need(h + 0.9);
-        text(kLeft, labelW - 2, qs(label), font(8.2), kMuted);
-        text(kLeft + labelW, kRight - kLeft - labelW, qs(t), font(8.2), c);
-        y += h + 0.9;
+        const double h = std::max(text(x, labelW - 2, qs(l.label), f(8.2), kMuted, false),
+                                  text(x + labelW, w - labelW, qs(l.text), f(8.2), c, false));
+        if (!room(h))
+            return;
+        text(x, labelW - 2, qs(l.label), f(8.2), kMuted);
+        text(x + labelW, w - labelW, qs(l.text), f(8.2), c);
+        y += h + gap(0.9);
     }
 
-    void need(double h)
+    // Two lists side by side, each a table of label and text, its labels as wide as the
+    // widest (up to half the column); moves y below the longer one.
+    void columns(const std::vector<SheetLine> &left, const std::vector<SheetLine> &right)
     {
-        if (y + h <= kBottom)
-            return;
-        footnote();
-        writer_.newPage();
-        y = kTop;
+        const double colW = (kRight - kLeft - 4) / 2, top = y;
+        double bottom = y;
+        for (int c = 0; c < 2; ++c) {
+            y = top;
+            const std::vector<SheetLine> &lines = c ? right : left;
+            double labelW = 0;
+            p_.setFont(f(8.2));
+            for (const SheetLine &l : lines)
+                labelW = std::max(labelW, p_.boundingRect(QRectF(), Qt::AlignLeft, qs(l.label)).width());
+            labelW = std::min(labelW * 25.4 / kDpi + 3, colW / 2);
+            for (const SheetLine &l : lines)
+                row(kLeft + c * (colW + 4), colW, labelW, l);
+            bottom = std::max(bottom, y);
+        }
+        y = bottom;
     }
 
     void footnote()
     {
+        if (!fit_.paint)
+            return;
         const double old = y;
         y = kBottom + 3;
         rule(0.2);
@@ -141,12 +193,10 @@ public:
         y = old;
     }
 
-    QPainter &painter() { return p_; }
-
 private:
-    QPdfWriter &writer_;
     QPainter &p_;
     const SheetContent &s_;
+    const Fit &fit_;
 };
 
 void picture(QPainter &p, int index, const QRectF &target, double visibleRows = 160)
@@ -163,7 +213,7 @@ void picture(QPainter &p, int index, const QRectF &target, double visibleRows = 
     p.drawRect(QRectF(target.topLeft(), QSizeF(target.width(), target.height() * visibleRows / 160)));
 }
 
-// One line along the beam: axes with units, the curve, its largest value marked.
+// One line along the beam: axes with units, the curve, its extreme marked.
 struct Curve {
     QString title;
     std::function<double(const BeamPoint &)> value;
@@ -173,8 +223,16 @@ struct Curve {
     QString mark;
 };
 
+QString numberText(double v, bool german)
+{
+    QString t = QString::number(v, 'g', 6);
+    if (german)
+        t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t.replace(QLatin1Char('-'), QChar(0x2212));
+}
+
 void diagram(QPainter &p, const QRectF &area, const std::vector<BeamPoint> &line, const BeamLoad &load,
-             const Curve &c)
+             const Curve &c, bool german)
 {
     const double axisW = px(20);
     const QRectF plot(area.left() + axisW, area.top() + px(5), area.width() - axisW - px(4),
@@ -206,37 +264,44 @@ void diagram(QPainter &p, const QRectF &area, const std::vector<BeamPoint> &line
         p.setPen(QPen(kRule, px(0.1), Qt::DotLine));
         p.drawLine(QPointF(X(x), plot.top()), QPointF(X(x), plot.bottom()));
         p.setPen(kMuted);
-        const QString t = QString::number(x, 'g', 6);
-        p.drawText(QRectF(X(x) - px(10), plot.bottom() + px(0.8), px(20), px(3.5)), Qt::AlignHCenter, t);
+        p.drawText(QRectF(X(x) - px(10), plot.bottom() + px(0.8), px(20), px(3.5)), Qt::AlignHCenter,
+                   numberText(x, german));
     }
     p.drawText(QRectF(plot.right() - px(30), plot.bottom() + px(3.6), px(30), px(3.5)), Qt::AlignRight,
                QStringLiteral("x [mm]"));
+    const double zero = Y(0);
     p.setPen(QPen(kInk, px(0.25)));
-    p.drawLine(QPointF(plot.left(), Y(0)), QPointF(plot.right(), Y(0)));
+    p.drawLine(QPointF(plot.left(), zero), QPointF(plot.right(), zero));
     p.setPen(kMuted);
-    p.drawText(QRectF(area.left(), Y(0) - px(1.8), axisW - px(1.5), px(3.5)),
+    p.drawText(QRectF(area.left(), zero - px(1.8), axisW - px(1.5), px(3.5)),
                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
 
     // The curve, filled to the axis.
-    QPainterPath path(QPointF(X(line.front().x), Y(0)));
+    QPainterPath path(QPointF(X(line.front().x), zero));
     for (const BeamPoint &pt : line)
         path.lineTo(X(pt.x), Y(c.downwards ? -c.value(pt) : c.value(pt)));
-    path.lineTo(X(line.back().x), Y(0));
+    path.lineTo(X(line.back().x), zero);
     QColor fill = c.colour;
     fill.setAlpha(40);
     p.setBrush(fill);
     p.setPen(QPen(c.colour, px(0.45)));
     p.drawPath(path);
 
-    // The extreme, marked and labelled.
+    // The extreme, marked and labelled beside it, on its own side of the zero line.
     const BeamPoint at = beamAt(load, c.markAt);
     const QPointF m(X(c.markAt), Y(c.downwards ? -c.value(at) : c.value(at)));
     p.setBrush(c.colour);
     p.drawEllipse(m, px(0.7), px(0.7));
     p.setFont(font(7.6, true));
     const bool right = c.markAt < load.L * 0.6;
-    const QRectF room(right ? m.x() + px(2) : m.x() - px(62),
-                      m.y() < plot.center().y() ? m.y() + px(1) : m.y() - px(5), px(60), px(4));
+    const double h = px(4), clear = px(0.8);
+    double top = m.y() - h / 2;
+    if (m.y() <= zero) // above the zero line: stay between the frame and the line
+        top = std::min(top, zero - clear - h);
+    else
+        top = std::max(top, zero + clear);
+    top = std::clamp(top, plot.top() + px(0.3), std::max(plot.top() + px(0.3), plot.bottom() - px(0.3) - h));
+    const QRectF room(right ? m.x() + px(2) : m.x() - px(62), top, px(60), h);
     QRectF label = p.boundingRect(room, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, c.mark);
     label.adjust(-px(0.8), -px(0.2), px(0.8), px(0.2));
     p.setPen(QPen(c.colour, px(0.2)));
@@ -245,10 +310,23 @@ void diagram(QPainter &p, const QRectF &area, const std::vector<BeamPoint> &line
     p.drawText(room, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, c.mark);
 }
 
-void draw(QPdfWriter &writer, QPainter &p, const SheetContent &s)
+// Height of the diagrams' block below their heading: three diagrams and the note.
+double diagramsHeight(Page &page, const SheetContent &s, double plot)
+{
+    return 3 * (plot + 0.5) +
+           page.text(kLeft, kRight - kLeft, qs(s.diagramNote), page.f(7.6, false, true), kMuted, false) + 1;
+}
+
+struct Drawn {
+    double end; // where the content above the diagrams ends, mm
+    bool cut;   // a line was left out
+};
+
+// Draws (or, with fit.paint false, measures) the sheet.
+Drawn draw(QPainter &p, const SheetContent &s, const Fit &fit)
 {
     auto tr = [&](const char *en, const char *de) { return QString::fromUtf8(s.german ? de : en); };
-    Page page(writer, p, s);
+    Page page(p, s, fit);
 
     // Title block.
     page.text(kLeft, 120, qs(s.title), font(15, true));
@@ -265,112 +343,155 @@ void draw(QPdfWriter &writer, QPainter &p, const SheetContent &s)
     page.rule(0.5, kInk);
     page.y += 3;
 
-    // Pictures beside the inputs.
+    // Pictures beside the inputs; what is longer than the pictures runs below them.
     const double top = page.y;
-    picture(p, s.shape, box(kLeft, top, 34, 34));
-    if (s.loadCase)
-        picture(p, 12 + s.loadCase, box(kLeft, top + 36, 34, 34), 90);
+    const double picturesEnd = top + (s.loadCase ? 36 + 34 * 90.0 / 160 : 34);
+    if (fit.paint) {
+        picture(p, s.shape, box(kLeft, top, 34, 34));
+        if (s.loadCase)
+            picture(p, 12 + s.loadCase, box(kLeft, top + 36, 34, 34), 90);
+    }
     const double col = kLeft + 40;
+    auto left = [&] { return page.y < picturesEnd + 1 ? col : kLeft; };
     page.y = top;
-    page.text(col, 100, qs(s.inputsHeading), font(10, true), kBlue);
-    page.y += 5.5;
+    page.text(col, 100, qs(s.inputsHeading), page.f(10, true), kBlue);
+    page.y += page.gap(5.5);
     const std::size_t half = (s.inputs.size() + 1) / 2;
-    const double startY = page.y;
-    for (std::size_t i = 0; i < s.inputs.size(); ++i) {
-        const double cx = i < half ? col : col + 70;
-        page.y = startY + 4.6 * static_cast<double>(i < half ? i : i - half);
-        page.text(cx, 34, qs(s.inputs[i].label), font(8.2), kMuted);
-        page.text(cx + 34, 36, qs(s.inputs[i].text), font(8.2, true));
+    for (std::size_t i = 0; i < half; ++i) {
+        // Two inputs a row; a long value wraps in its cell and the row grows with it.
+        double h = 0;
+        for (std::size_t j : {i, i + half})
+            if (j < s.inputs.size()) {
+                const double cx = j < half ? col : col + 70;
+                h = std::max({h, page.text(cx, 33, qs(s.inputs[j].label), page.f(8.2), kMuted, false),
+                              page.text(cx + 34, 35, qs(s.inputs[j].text), page.f(8.2, true), kInk, false)});
+            }
+        if (!page.room(h))
+            break;
+        for (std::size_t j : {i, i + half})
+            if (j < s.inputs.size()) {
+                const double cx = j < half ? col : col + 70;
+                page.text(cx, 33, qs(s.inputs[j].label), page.f(8.2), kMuted);
+                page.text(cx + 34, 35, qs(s.inputs[j].text), page.f(8.2, true));
+            }
+        page.y += std::max(h + page.gap(0.9), page.gap(4.6));
     }
-    page.y = startY + 4.6 * static_cast<double>(half) + 1.5;
-    for (const std::string &n : s.notes)
-        page.y += page.text(col, kRight - col, qs(n), font(7.8, false, true), kMuted) + 0.8;
-    if (!s.catalogue.empty()) {
-        page.y += 1;
-        page.y += page.text(col, kRight - col, qs(s.catalogueHeading), font(8.2, true), kBlue) + 0.6;
-        for (const SheetLine &l : s.catalogue) {
-            page.text(col, 12, qs(l.label), font(8.2), kMuted);
-            page.y += page.text(col + 12, kRight - col - 12, qs(l.text), font(8.2)) + 0.5;
-        }
+    page.y += page.gap(0.8);
+    for (const std::string &n : s.notes) {
+        const double x = left();
+        const double h = page.text(x, kRight - x, qs(n), page.f(7.8, false, true), kMuted, false);
+        if (!page.room(h))
+            continue;
+        page.y += page.text(x, kRight - x, qs(n), page.f(7.8, false, true), kMuted) + page.gap(0.7);
     }
-    page.y = std::max(page.y, top + (s.loadCase ? 36 + 34 * 90.0 / 160 : 34));
+    if (!s.catalogue.empty() && page.room(page.gap(9))) {
+        page.y += page.gap(1);
+        const double x = left(); // the block in one column
+        page.y += page.text(x, kRight - x, qs(s.catalogueHeading), page.f(8.2, true), kBlue) + page.gap(0.6);
+        for (const SheetLine &l : s.catalogue)
+            page.row(x, kRight - x, 14, l);
+    }
+    page.y = std::max(page.y, picturesEnd);
 
-    page.heading(s.resultsHeading);
-    for (const SheetLine &l : s.results)
-        page.row(l.label, l.text, l.fault ? kRed : kInk);
-    if (!s.extras.empty()) {
-        page.heading(s.extrasHeading);
-        // Two columns of short lines; a long one (a formula) takes the whole width.
-        const double colW = (kRight - kLeft) / 2;
-        for (std::size_t i = 0; i < s.extras.size(); ++i) {
-            const SheetLine &l = s.extras[i];
-            if (l.text.size() > 30) {
-                page.row(l.label, l.text);
-                continue;
-            }
-            const bool second = i + 1 < s.extras.size() && s.extras[i + 1].text.size() <= 30;
-            const SheetLine *m = second ? &s.extras[i + 1] : nullptr;
-            double h = std::max(page.text(kLeft, 34, qs(l.label), font(8.2), kMuted, false),
-                                page.text(kLeft + 36, colW - 38, qs(l.text), font(8.2), kInk, false));
-            if (m)
-                h = std::max({h, page.text(kLeft + colW, 34, qs(m->label), font(8.2), kMuted, false),
-                              page.text(kLeft + colW + 36, colW - 36, qs(m->text), font(8.2), kInk, false)});
-            page.need(h + 1.2);
-            page.text(kLeft, 34, qs(l.label), font(8.2), kMuted);
-            page.text(kLeft + 36, colW - 38, qs(l.text), font(8.2));
-            if (m) {
-                page.text(kLeft + colW, 34, qs(m->label), font(8.2), kMuted);
-                page.text(kLeft + colW + 36, colW - 36, qs(m->text), font(8.2));
-                ++i;
-            }
-            page.y += h + 1.2;
+    if (page.heading(s.resultsHeading))
+        for (const SheetLine &l : s.results)
+            page.row(kLeft, kRight - kLeft, 46, l, l.fault ? kRed : kInk);
+    if ((!s.extras.empty() || !s.checks.empty()) && page.heading(s.extrasHeading)) {
+        if (s.checks.empty()) {
+            // Without a check the edges fill both columns.
+            const auto mid = s.extras.begin() + static_cast<std::ptrdiff_t>((s.extras.size() + 1) / 2);
+            page.columns({s.extras.begin(), mid}, {mid, s.extras.end()});
+        } else {
+            page.columns(s.extras, s.checks);
         }
     }
     if (!s.verdictText.empty()) {
-        page.need(9);
-        page.y += 2;
-        const QColor c = s.verdict == "ok" ? kGreen : kRed;
         const double h =
-            page.text(kLeft + 2, kRight - kLeft - 4, qs(s.verdictText), font(10, true), c, false);
-        p.setPen(QPen(c, px(0.4)));
-        QColor bg = c;
-        bg.setAlpha(28);
-        p.setBrush(bg);
-        p.drawRoundedRect(box(kLeft, page.y - 1, kRight - kLeft, h + 2), px(1), px(1));
-        page.text(kLeft + 2, kRight - kLeft - 4, qs(s.verdictText), font(10, true), c);
-        page.y += h + 2;
+            page.text(kLeft + 2, kRight - kLeft - 4, qs(s.verdictText), page.f(10, true), kInk, false);
+        if (page.room(page.gap(2) + h + 2)) {
+            page.y += page.gap(2);
+            const QColor c = s.verdict == "ok" ? kGreen : kRed;
+            if (fit.paint) {
+                p.setPen(QPen(c, px(0.4)));
+                QColor bg = c;
+                bg.setAlpha(28);
+                p.setBrush(bg);
+                p.drawRoundedRect(box(kLeft, page.y - 1, kRight - kLeft, h + 2), px(1), px(1));
+            }
+            page.text(kLeft + 2, kRight - kLeft - 4, qs(s.verdictText), page.f(10, true), c);
+            page.y += h + 2;
+        }
     }
     if (!s.error.empty()) {
-        page.need(8);
-        page.y += 1;
-        page.y +=
-            page.text(kLeft, kRight - kLeft, tr("Error: ", "Fehler: ") + qs(s.error), font(9, true), kRed) +
-            1;
+        const QString t = tr("Error: ", "Fehler: ") + qs(s.error);
+        const double h = page.text(kLeft, kRight - kLeft, t, page.f(9, true), kRed, false);
+        if (page.room(page.gap(1) + h)) {
+            page.y += page.gap(1);
+            page.y += page.text(kLeft, kRight - kLeft, t, page.f(9, true), kRed) + page.gap(1);
+        }
     }
+    const double contentEnd = page.y;
 
-    if (s.beam) {
+    if (s.beam && fit.diagrams && page.heading(s.diagramsHeading)) {
         const BeamLoad &load = *s.beam;
         const auto line = beamLines(load, 201);
         const double mAt = maxMomentAt(load), wAt = maxDeflectionAt(load);
-        page.need(84);
-        page.heading(s.diagramsHeading);
-        const double w = kRight - kLeft;
-        diagram(p, box(kLeft, page.y, w, 27), line, load,
-                {tr("Bending moment M(x) [Nm]", "Biegemoment M(x) [Nm]"),
-                 [](const BeamPoint &b) { return b.M; }, false, kBlue, mAt, qs(s.momentMark)});
-        page.y += 27.5;
-        diagram(p, box(kLeft, page.y, w, 27), line, load,
+        const double w = kRight - kLeft, h = fit.plot;
+        if (fit.paint) {
+            diagram(p, box(kLeft, page.y, w, h), line, load,
+                    {tr("Bending moment M(x) [Nm]", "Biegemoment M(x) [Nm]"),
+                     [](const BeamPoint &b) { return b.M; }, false, kBlue, mAt, qs(s.momentMark)},
+                    s.german);
+            diagram(
+                p, box(kLeft, page.y + h + 0.5, w, h), line, load,
                 {tr("Deflection w(x) [mm], drawn downwards", "Durchbiegung w(x) [mm], nach unten gezeichnet"),
                  [](const BeamPoint &b) { return b.w; }, true, QColor(0xc2, 0x5b, 0x12), wAt,
-                 qs(s.deflectionMark)});
-        page.y += 27.5;
-        const double vAt = load.loadCase == 4 ? load.L : 0;
-        diagram(p, box(kLeft, page.y, w, 18), line, load,
-                {tr("Shear force V(x) [N]", "Querkraft V(x) [N]"), [](const BeamPoint &b) { return b.V; },
-                 false, QColor(0x55, 0x55, 0x55), vAt, qs(s.shearMark)});
-        page.y += 19;
+                 qs(s.deflectionMark)},
+                s.german);
+            const double vAt = load.loadCase == 4 ? load.L : 0;
+            diagram(p, box(kLeft, page.y + 2 * (h + 0.5), w, h), line, load,
+                    {tr("Shear force V(x) [N]", "Querkraft V(x) [N]"), [](const BeamPoint &b) { return b.V; },
+                     false, QColor(0x55, 0x55, 0x55), vAt, qs(s.shearMark)},
+                    s.german);
+        }
+        page.y += 3 * (h + 0.5);
+        page.text(kLeft, kRight - kLeft, qs(s.diagramNote), page.f(7.6, false, true), kMuted);
+    }
+    if (page.cut && fit.paint) {
+        // Only a precision far beyond any drawing's need gets here.
+        page.y = kEnd - page.gap(4.5);
+        page.text(kLeft, kRight - kLeft,
+                  tr("… more than one page at this precision: lines left out; the program's output has "
+                     "every value.",
+                     "… mehr als eine Seite bei dieser Genauigkeit: Zeilen ausgelassen; die Ausgabe des "
+                     "Programms enthält jeden Wert."),
+                  page.f(7.8, true, true), kRed);
     }
     page.footnote();
+    return {contentEnd, page.cut};
+}
+
+// The largest text and diagrams that fit: first the diagrams shrink, then the text; with
+// the smallest text and no room for diagrams, they are left out.
+Fit fitting(QPainter &p, const SheetContent &s)
+{
+    Fit fit;
+    for (double k : {1.0, 0.94, 0.88, 0.82, 0.76}) {
+        fit.k = k;
+        const Drawn d = draw(p, s, fit);
+        if (d.cut)
+            continue;
+        if (!s.beam)
+            return fit;
+        Page page(p, s, fit);
+        const double spare =
+            kEnd - d.end - page.headingHeight(s.diagramsHeading) - diagramsHeight(page, s, 0);
+        fit.plot = std::min(kPlotMax, spare / 3 - 0.5);
+        if (fit.plot >= kPlotMin)
+            return fit;
+    }
+    fit.diagrams = false;
+    return fit;
 }
 
 } // namespace
@@ -393,7 +514,9 @@ std::string renderSheet(const SheetContent &sheet)
         if (!painter.begin(&writer))
             throw SheetError("the PDF writer did not start");
         painter.setRenderHint(QPainter::Antialiasing);
-        draw(writer, painter, sheet);
+        Fit fit = fitting(painter, sheet);
+        fit.paint = true;
+        draw(painter, sheet, fit);
         painter.end();
     }
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));

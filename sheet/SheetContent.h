@@ -28,16 +28,19 @@ struct SheetContent {
     std::string shapeName;
     std::string caseName;
     std::vector<SheetLine> inputs;
-    std::vector<std::string> notes; // material, profile, values that override a profile
-    std::vector<SheetLine> results; // the window's eight, in its order
-    std::vector<SheetLine> extras;
+    std::vector<std::string> notes;   // material, profile, values that override a profile
+    std::vector<SheetLine> results;   // the window's eight, in its order
+    std::vector<SheetLine> extras;    // both edges
+    std::vector<SheetLine> checks;    // the check against fy and the deflection limit
     std::vector<SheetLine> catalogue; // the profile's geometry with radii
     std::string verdict;              // "ok" or "fails", empty without a check
     std::string verdictText;
     std::string error;
     std::optional<BeamLoad> beam; // the lines to draw
-    // The labels of their extremes, rounded as the results are: "M max = 25 Nm".
+    // The labels of their extremes with the sign the line has, rounded as the results
+    // are: "M max = 25 Nm", "M min = −400 Nm".
     std::string momentMark, deflectionMark, shearMark;
+    std::string diagramNote; // where x starts and which way each line is positive
     int precision = 4;
     std::string warning; // the start-up warning, as footnote
     // Headings in the sheet's language.

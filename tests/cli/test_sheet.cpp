@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -154,6 +155,17 @@ std::string cell(const std::vector<std::pair<std::string, std::string>> &row, co
     return {};
 }
 
+// A number kurvex-calc prints as the sheet writes it: a real minus sign, and in German
+// the decimal comma.
+std::string onSheet(std::string number, bool german)
+{
+    if (german)
+        std::replace(number.begin(), number.end(), '.', ',');
+    if (!number.empty() && number[0] == '-')
+        number = "−" + number.substr(1);
+    return number;
+}
+
 struct SheetCase {
     const char *name;
     std::vector<std::string> args; // shape, case, values
@@ -177,26 +189,31 @@ TEST_P(SheetCases, ShowsWhatKurvexCalcPrints)
     ASSERT_EQ(r.status, 0) << r.err;
     const auto row = csvRow(r.out);
     const std::string text = pdfText(pdf);
+    const bool german = std::string(c.lang) == "de";
 
     for (const auto &[key, unit] : kUnits) {
         const std::string shown = cell(row, key);
         if (shown.empty())
             continue;
-        EXPECT_NE(text.find("= " + shown + " " + unit), std::string::npos) << key << " = " << shown << "\n"
-                                                                           << text;
+        EXPECT_NE(text.find("= " + onSheet(shown, german) + " " + unit), std::string::npos)
+            << key << " = " << shown << "\n"
+            << text;
     }
     for (const std::string &a : c.args) {
         if (a.size() > 2 && a[1] == '=' && std::string("HhBbstDd").find(a[0]) != std::string::npos) {
-            EXPECT_NE(text.find(a.substr(2) + " mm"), std::string::npos) << a;
+            EXPECT_NE(text.find(onSheet(a.substr(2), german) + " mm"), std::string::npos) << a;
         }
     }
 
+    // The window's moment is a size; the line's extreme carries its sign: a cantilever hogs.
     const std::string moment = cell(row, "moment"), deflection = cell(row, "deflection");
+    const bool cantilever = cell(row, "case") == "3" || cell(row, "case") == "4";
     if (!moment.empty()) {
-        EXPECT_NE(text.find("M max = " + moment + " Nm"), std::string::npos) << text;
-        EXPECT_NE(text.find("f max = " + deflection + " mm"), std::string::npos) << text;
+        const std::string mark = cantilever ? "M min = " + onSheet("-" + moment, german) + " Nm"
+                                            : "M max = " + onSheet(moment, german) + " Nm";
+        EXPECT_NE(text.find(mark), std::string::npos) << mark << "\n" << text;
+        EXPECT_NE(text.find("f max = " + onSheet(deflection, german) + " mm"), std::string::npos) << text;
     }
-    const bool german = std::string(c.lang) == "de";
     EXPECT_NE(text.find(german ? "Die Berechnungen stellen lediglich einen ungefähren Wert da!"
                                : "The Calculations are round about Values!"),
               std::string::npos);
@@ -210,7 +227,10 @@ TEST_P(SheetCases, ShowsWhatKurvexCalcPrints)
     if (verdict.empty()) {
         EXPECT_EQ(text.find(german ? "Ergebnis:" : "Verdict:"), std::string::npos);
     } else {
-        EXPECT_NE(text.find((german ? "Ergebnis: " : "Verdict: ") + verdict), std::string::npos) << text;
+        const std::string said =
+            german ? (verdict == "ok" ? "Ergebnis: Nachweis erfüllt" : "Ergebnis: Nachweis nicht erfüllt")
+                   : "Verdict: " + verdict;
+        EXPECT_NE(text.find(said), std::string::npos) << text;
         // The pictures have both colours too; the verdict box outweighs them.
         const int own = verdict == "ok" ? green : red, other = verdict == "ok" ? red : green;
         EXPECT_GT(own, 400) << "the verdict box in its colour";
@@ -383,6 +403,160 @@ TEST_F(Sheet, ABatchWritesOneSheetPerRowNamedByIdOrRowNumber)
     EXPECT_NE(text.find("A = B·H"), std::string::npos);
 }
 
+// The largest sheet a row can make: a standard section with a value over it, a
+// material, a check and a load far beyond small deflections, at six places; and shapes
+// without a profile. Each must stay one A4 page with every word on it, none on another.
+struct FullSheet {
+    const char *name;
+    std::vector<std::string> args;
+};
+
+const FullSheet kFullSheets[] = {
+    {"IPE", {"--profile", "IPE 200", "s=9.5", "--case", "1", "F=1e8"}},
+    {"HEA", {"--profile", "HEA 300", "t=9.5", "--case", "2", "q=1e9"}},
+    {"HEB", {"--profile", "HE200B", "H=210.5", "--case", "3", "F=1e8"}},
+    {"HEM", {"--profile", "HEM 300", "s=39.5", "--case", "4", "q=1e9"}},
+    {"UPE", {"--profile", "UPE 200", "s=6.5", "--case", "3", "F=1e8"}},
+    {"UPN", {"--profile", "UPN 200", "H=210", "--case", "4", "q=1e9"}},
+    {"L", {"--profile", "L100x10", "s=10.5", "--case", "3", "F=1e8"}},
+    {"RHS", {"--profile", "RHS200x100x8", "b=84.5", "--case", "2", "q=1e9"}},
+    {"SHS", {"--profile", "SHS100x5", "b=90.5", "--case", "1", "F=1e8"}},
+    {"CHS", {"--profile", "CHS168.3x8", "d=152.5", "--case", "4", "q=1e9"}},
+    {"FL", {"--profile", "FL100x10", "H=10.5", "--case", "3", "F=1e8"}},
+    {"RD", {"--profile", "RD20", "D=20.5", "--case", "2", "q=1e9"}},
+    {"T", {"--shape", "t", "H=80", "B=80", "s=8", "t=4.5", "--case", "3", "F=1e8"}},
+    {"THead", {"--shape", "t-head", "H=70", "B=90", "s=7", "t=9.5", "--case", "4", "q=1e9"}},
+    {"U", {"--shape", "u", "H=100", "h=8.5", "B=50", "s=6", "--case", "1", "F=1e8"}},
+};
+
+struct Word {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+
+struct PdfPage {
+    int pages = 0;
+    double width = 0, height = 0;
+    std::vector<Word> words;
+};
+
+PdfPage readPdf(const fs::path &pdf)
+{
+    PdfPage page;
+    const fs::path info = pdf.string() + ".info", html = pdf.string() + ".html";
+    EXPECT_EQ(std::system(("pdfinfo " + quote(pdf) + " >" + quote(info)).c_str()), 0) << "pdfinfo failed";
+    std::smatch m;
+    const std::string infoText = slurp(info);
+    if (std::regex_search(infoText, m, std::regex(R"(Pages:\s+(\d+))")))
+        page.pages = std::stoi(m[1]);
+    EXPECT_EQ(std::system(("pdftotext -bbox -enc UTF-8 " + quote(pdf) + ' ' + quote(html)).c_str()), 0);
+    const std::string boxes = slurp(html);
+    if (std::regex_search(boxes, m, std::regex(R"re(<page width="([\d.]+)" height="([\d.]+)")re")))
+        page.width = std::stod(m[1]), page.height = std::stod(m[2]);
+    const std::regex word(
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it)
+        page.words.push_back(
+            {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
+    fs::remove(info), fs::remove(html);
+    return page;
+}
+
+class FullSheets : public Sheet, public testing::WithParamInterface<std::tuple<FullSheet, const char *>> {};
+
+TEST_P(FullSheets, FitOnePageAndSpeakTheirLanguage)
+{
+    const auto &[c, lang] = GetParam();
+    const bool german = std::string(lang) == "de";
+    const fs::path pdf = dir / "full.pdf";
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--material", "S235", "fy=235", "limit=300", "L=5000", "--precision", "6",
+                             "--format", "csv", "--report", pdf.string(), "--lang", lang});
+    const Ran r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto row = csvRow(r.out);
+    // Beyond L/10: the sheet has its warning line too (the check fails as well).
+    ASSERT_GT(std::stod(cell(row, "deflection")), 500) << r.out;
+
+    const PdfPage page = readPdf(pdf);
+    EXPECT_EQ(page.pages, 1);
+    EXPECT_NEAR(page.width, 595.28, 0.5);
+    EXPECT_NEAR(page.height, 841.89, 0.5);
+    ASSERT_GT(page.words.size(), 150u);
+    for (const Word &w : page.words) {
+        EXPECT_TRUE(w.x0 >= 0 && w.y0 >= 0 && w.x1 <= page.width && w.y1 <= page.height)
+            << "'" << w.text << "' at " << w.x0 << "," << w.y0 << " - " << w.x1 << "," << w.y1;
+    }
+    // No word drawn over another (the boxes of neighbouring lines may touch).
+    for (std::size_t i = 0; i < page.words.size(); ++i)
+        for (std::size_t j = i + 1; j < page.words.size(); ++j) {
+            const Word &a = page.words[i], &b = page.words[j];
+            const double dx = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+            const double dy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+            EXPECT_FALSE(dx > 0.5 && dy > 1.5) << "'" << a.text << "' overlaps '" << b.text << "'";
+        }
+
+    const std::string text = pdfText(pdf);
+    const std::string deflection = cell(row, "deflection");
+    EXPECT_NE(text.find("f max = " + onSheet(deflection, german) + " mm"), std::string::npos) << text;
+    const std::string caseNumber = cell(row, "case");
+    if (caseNumber == "3" || caseNumber == "4") {
+        EXPECT_NE(text.find("M min = −"), std::string::npos) << text;
+    }
+    EXPECT_EQ(cell(row, "verdict"), "fails");
+    if (german) {
+        EXPECT_NE(text.find("Ergebnis: Nachweis nicht erfüllt"), std::string::npos) << text;
+        EXPECT_NE(text.find("Werkstoff: Baustahl S235"), std::string::npos) << text;
+        EXPECT_EQ(text.find("fails"), std::string::npos) << text;
+        // A point between digits only in names: the profile's and the program's version.
+        const std::string version = run({"--version"}).out;
+        // The profile as typed less its family: "CHS168.3x8" is "CHS 168.3x8" on the sheet.
+        const auto given = std::find(c.args.begin(), c.args.end(), "--profile");
+        const std::string size =
+            given == c.args.end() ? "" : std::regex_replace(given[1], std::regex("^[A-Za-z ]+"), "");
+        std::vector<std::string> names;
+        for (const std::string &n : {size, version}) {
+            std::istringstream parts(n);
+            for (std::string part; parts >> part;)
+                names.push_back(part);
+        }
+        std::istringstream words(text);
+        for (std::string w; words >> w;) {
+            if (!std::regex_search(w, std::regex(R"(\d\.\d)")))
+                continue;
+            const bool name = std::any_of(names.begin(), names.end(), [&](const std::string &n) {
+                return std::regex_search(n, std::regex(R"(\d\.\d)")) && w.find(n) != std::string::npos;
+            });
+            EXPECT_TRUE(name) << "a decimal point on a German sheet: " << w;
+        }
+        EXPECT_NE(text.find(onSheet("7.85", true) + " g/cm³"), std::string::npos) << text;
+    } else {
+        EXPECT_NE(text.find("Verdict: fails"), std::string::npos) << text;
+        EXPECT_NE(text.find("Material: structural steel S235"), std::string::npos) << text;
+        EXPECT_NE(text.find("7.85 g/cm³"), std::string::npos) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FullSheets,
+                         testing::Combine(testing::ValuesIn(kFullSheets), testing::Values("de", "en")),
+                         [](const testing::TestParamInfo<FullSheets::ParamType> &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+                         });
+
+// The formula lines and the edge table give one e: above the bottom edge, the output's.
+TEST_F(Sheet, TheCentroidIsMeasuredFromTheBottomEdgeEverywhere)
+{
+    for (const char *shape : {"u", "u-head", "angle", "t", "t-head"}) {
+        SCOPED_TRACE(shape);
+        const fs::path pdf = dir / "e.pdf";
+        const Ran r = run({"--shape", shape, "--format", "csv", "--report", pdf.string(), "--lang", "en"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string e = cell(csvRow(r.out), "e");
+        const std::string text = pdfText(pdf);
+        EXPECT_NE(text.find("= " + e + " mm above the bottom edge"), std::string::npos) << e << "\n" << text;
+    }
+}
+
 TEST_F(Sheet, DiagramCsvHasTheLinesAndTheirMaximaAreThePrintedResults)
 {
     const fs::path csv = dir / "lines.csv";
@@ -408,6 +582,34 @@ TEST_F(Sheet, DiagramCsvHasTheLinesAndTheirMaximaAreThePrintedResults)
     const auto row = csvRow(r.out);
     EXPECT_NEAR(maxM, std::stod(cell(row, "moment")), 0.5e-4);
     EXPECT_NEAR(maxW, std::stod(cell(row, "deflection")), 0.5e-4);
+}
+
+// A stiff cantilever: tiny deflections are written as plain decimals with their digits
+// (never the result texts' "E-7" or a rounded 0), x = 0 at the free end as drawn.
+TEST_F(Sheet, DiagramCsvWritesPlainDecimalsFromTheFreeEnd)
+{
+    const fs::path csv = dir / "lines.csv";
+    const Ran r =
+        run({"--shape", "1", "--case", "3", "F=1", "L=10", "D=10", "E=210000", "--diagram", csv.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(csv);
+    std::string line;
+    std::getline(in, line);
+    const double I = 3.14159265358979323846 * 1e4 / 64, EI = 210000 * I;
+    int n = 0;
+    while (std::getline(in, line)) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.find('E'), std::string::npos);
+        double x, v, m, w;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf", &x, &v, &m, &w), 4);
+        EXPECT_DOUBLE_EQ(x, 0.1 * n);
+        EXPECT_EQ(v, -1);
+        EXPECT_NEAR(m, -0.001 * x, 1e-12); // hogging, zero at the free end
+        const double expected = (2 * 1000 - 3 * 100 * x + x * x * x) / (6 * EI);
+        EXPECT_NEAR(w, expected, 5.01e-6 * std::abs(expected)) << "six significant digits";
+        ++n;
+    }
+    EXPECT_EQ(n, 101);
 }
 
 TEST_F(Sheet, UsageErrorsOfTheNewOptions)
