@@ -218,6 +218,7 @@ void calculate(const RowInput &in, Result &r)
         t.clear();
     r.verdict = {};
     r.error.clear();
+    r.warningGerman.clear();
 
     profil &p = r.record = profil{};
     p.praezision = in.precision;
@@ -326,14 +327,23 @@ void calculate(const RowInput &in, Result &r)
             fails = fails || u > 1;
         }
         // Linear, small-deflection theory holds only so far.
-        std::string &warning = r[More::Warning];
-        if (std::fabs(deflection) > p.laenge / 10)
-            warning = "outside small-deflection theory: deflection " + extraText(std::fabs(deflection), 4) +
-                      " mm is over L/10 (" + FloatToStr(p.laenge / 10, '.') + " mm)";
-        if (given.fy && largest > *given.fy)
-            warning += (warning.empty() ? "" : "; ") + std::string("outside linear elasticity: strain ") +
-                       "σmax/E is over fy/E (" + extraText(largest, 4) + " MPa over " +
-                       FloatToStr(*given.fy, '.') + " MPa), the material yields";
+        auto warn = [&](const std::string &en, const std::string &de) {
+            std::string &warning = r[More::Warning];
+            warning += (warning.empty() ? "" : "; ") + en;
+            r.warningGerman += (r.warningGerman.empty() ? "" : "; ") + de;
+        };
+        if (std::fabs(deflection) > p.laenge / 10) {
+            const std::string f = extraText(std::fabs(deflection), 4), l = FloatToStr(p.laenge / 10, '.');
+            warn("outside small-deflection theory: deflection " + f + " mm is over L/10 (" + l + " mm)",
+                 "außerhalb der Theorie kleiner Verformungen: Durchbiegung " + f + " mm über L/10 (" + l + " mm)");
+        }
+        if (given.fy && largest > *given.fy) {
+            const std::string s = extraText(largest, 4), fy = FloatToStr(*given.fy, '.');
+            warn("outside linear elasticity: strain over fy/E (σmax " + s + " MPa over fy " + fy +
+                     " MPa), the material yields",
+                 "außerhalb der linearen Elastizität: Dehnung über fy/E (σmax " + s + " MPa über fy " + fy +
+                     " MPa), der Werkstoff fließt");
+        }
         if (given.fy || given.limit)
             r.verdict = fails ? "fails" : "ok";
     } catch (const std::exception &e) {

@@ -72,6 +72,7 @@ struct Result {
     std::array<std::string, kMoreCount> more;    // empty: does not apply
     std::string_view verdict;                    // "ok", "fails", or empty without a check
     std::string error;                           // the error box's text; empty when none
+    std::string warningGerman;                   // the warning for a German sheet
     profil record;                               // as the calculation left it, for the sheet
 
     std::string &operator[](Out o) { return texts[static_cast<std::size_t>(o)]; }

@@ -166,11 +166,13 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
         input({tr("Point load F", "Einzellast F"), {}}, "F", p.punktlast, "N");
     else if (in.loadCase)
         input({tr("Even load q", "Streckenlast q"), {}}, "q", p.streckenlast, "N/m");
+    const RowMaterial material = rowMaterial(in);
     auto given = [&](std::size_t i) -> std::optional<std::string_view> {
         if (in.values[i])
             return in.values[i];
-        if (in.material && i == kFy)
-            return std::string_view(in.material->fy);
+        // The default steel gives its strength only to a row with a check.
+        if (material.material && i == kFy && (!material.defaultSteel || in.values[kLimit]))
+            return std::string_view(material.material->fy);
         return std::nullopt;
     };
     if (auto fy = given(kFy))
@@ -184,6 +186,16 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
         s.notes.push_back(tr("Material: ", "Werkstoff: ") + in.material->name + " (--material " +
                           in.material->key +
                           tr("; sources in kurvex-calc --help)", "; Quellen in kurvex-calc --help)"));
+    if (material.defaultSteel)
+        s.notes.push_back(tr("Material: structural steel S235, the default for a steel section",
+                             "Werkstoff: Baustahl S235, die Vorgabe für ein Stahlprofil"));
+    if (given(kFy) || given(kLimit))
+        s.notes.push_back(tr("Check: characteristic bending stress against the given strength, no partial "
+                             "factors, no self-weight unless given as q, no shear, lateral-torsional or local "
+                             "buckling check; timber: f_m,k without k_mod.",
+                             "Nachweis: charakteristische Biegespannung gegen die angegebene Festigkeit, ohne "
+                             "Teilsicherheitsbeiwerte, Eigengewicht nur als q, ohne Schub-, Biegedrillknick- "
+                             "und Beulnachweis; Holz: f_m,k ohne k_mod."));
     if (in.profile) {
         std::string note = tr("Section: ", "Profil: ") + in.profile->name;
         std::string overridden;
@@ -315,6 +327,12 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
         s.extras.push_back(
             {label, (formula.empty() ? "" : formula + " = ") + t + (u.empty() ? "" : " " + std::string(u))});
     };
+    if (in.profile && !r[More::CheckGeometry].empty())
+        s.extras.push_back({tr("Check on", "Nachweis mit"),
+                            r[More::CheckGeometry] == "catalogue"
+                                ? tr("catalogue geometry with radii (A_r, I_r, W_r)",
+                                     "Katalogquerschnitt mit Ausrundungen (A_r, I_r, W_r)")
+                                : tr("the formulas' section", "dem Querschnitt der Formeln")});
     extra(Out::E, tr("Centroid e (from bottom)", "Schwerpunkt e (von unten)"));
     extra(Out::WTop, tr("W, top edge", "W, Oberkante"));
     extra(Out::WBottom, tr("W, bottom edge", "W, Unterkante"));
@@ -327,9 +345,15 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
     if (auto limit = given(kLimit)) {
         extra(Out::DeflectionLimit, tr("Deflection limit f_lim", "Grenzdurchbiegung f_lim"),
               "L/" + std::string(*limit) + " = " + num(p.laenge) + " / " + std::string(*limit));
+        const bool real = !r[More::DeflectionR].empty();
+        if (real)
+            s.extras.push_back({tr("Deflection with I_r", "Durchbiegung mit I_r"), r[More::DeflectionR] + " mm"});
         extra(Out::DeflectionUtilisation, tr("Deflection utilisation", "Ausnutzung Durchbiegung"),
-              "f/f_lim = " + r[Out::Deflection] + " / " + r[Out::DeflectionLimit]);
+              (real ? "f_r/f_lim = " + r[More::DeflectionR] : "f/f_lim = " + r[Out::Deflection]) + " / " +
+                  r[Out::DeflectionLimit]);
     }
+    if (!r[More::Warning].empty())
+        s.extras.push_back({tr("Warning", "Warnung"), german ? r.warningGerman : r[More::Warning]});
     s.verdict = std::string(r.verdict);
     if (r.verdict == "ok")
         s.verdictText = tr("Verdict: ok, the check is met", "Ergebnis: ok, der Nachweis ist erfüllt");
