@@ -129,7 +129,7 @@ Values (NAME=VALUE, '.' as decimal separator; the window's defaults when not giv
 --profile NAME  a standard section (IPE 200, HE200B, UPE 200, L100x10, RHS200x100x8,
                CHS168.3x8, FL100x10, RD20; also a profile column): sets the shape and its
                dimensions; values given as NAME=VALUE win (listed in overridden). Adds
-               A_r I_r W_r, the section with its radii, and the formulas' difference in %;
+               A_r I_r W_r, the section with its radii, and the formulas' difference %;
                e, W_top, W_bottom, the stresses and the check then use that section, and
                deflection_r is the deflection with I_r. Without --material, E= or rho=
                the section is steel S235 (its fy only when limit= asks for a check).
