@@ -335,7 +335,8 @@ void calculate(const RowInput &in, Result &r)
         if (std::fabs(deflection) > p.laenge / 10) {
             const std::string f = extraText(std::fabs(deflection), 4), l = FloatToStr(p.laenge / 10, '.');
             warn("outside small-deflection theory: deflection " + f + " mm is over L/10 (" + l + " mm)",
-                 "außerhalb der Theorie kleiner Verformungen: Durchbiegung " + f + " mm über L/10 (" + l + " mm)");
+                 "außerhalb der Theorie kleiner Verformungen: Durchbiegung " + f + " mm über L/10 (" + l +
+                     " mm)");
         }
         if (given.fy && largest > *given.fy) {
             const std::string s = extraText(largest, 4), fy = FloatToStr(*given.fy, '.');

@@ -190,12 +190,13 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
         s.notes.push_back(tr("Material: structural steel S235, the default for a steel section",
                              "Werkstoff: Baustahl S235, die Vorgabe für ein Stahlprofil"));
     if (given(kFy) || given(kLimit))
-        s.notes.push_back(tr("Check: characteristic bending stress against the given strength, no partial "
-                             "factors, no self-weight unless given as q, no shear, lateral-torsional or local "
-                             "buckling check; timber: f_m,k without k_mod.",
-                             "Nachweis: charakteristische Biegespannung gegen die angegebene Festigkeit, ohne "
-                             "Teilsicherheitsbeiwerte, Eigengewicht nur als q, ohne Schub-, Biegedrillknick- "
-                             "und Beulnachweis; Holz: f_m,k ohne k_mod."));
+        s.notes.push_back(
+            tr("Check: characteristic bending stress against the given strength, no partial "
+               "factors, no self-weight unless given as q, no shear, lateral-torsional or local "
+               "buckling check; timber: f_m,k without k_mod.",
+               "Nachweis: charakteristische Biegespannung gegen die angegebene Festigkeit, ohne "
+               "Teilsicherheitsbeiwerte, Eigengewicht nur als q, ohne Schub-, Biegedrillknick- "
+               "und Beulnachweis; Holz: f_m,k ohne k_mod."));
     if (in.profile) {
         std::string note = tr("Section: ", "Profil: ") + in.profile->name;
         std::string overridden;
@@ -347,7 +348,8 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
               "L/" + std::string(*limit) + " = " + num(p.laenge) + " / " + std::string(*limit));
         const bool real = !r[More::DeflectionR].empty();
         if (real)
-            s.extras.push_back({tr("Deflection with I_r", "Durchbiegung mit I_r"), r[More::DeflectionR] + " mm"});
+            s.extras.push_back(
+                {tr("Deflection with I_r", "Durchbiegung mit I_r"), r[More::DeflectionR] + " mm"});
         extra(Out::DeflectionUtilisation, tr("Deflection utilisation", "Ausnutzung Durchbiegung"),
               (real ? "f_r/f_lim = " + r[More::DeflectionR] : "f/f_lim = " + r[Out::Deflection]) + " / " +
                   r[Out::DeflectionLimit]);

@@ -277,12 +277,12 @@ Moments outline(const std::vector<Corner> &corners)
         if (a.r > 0 && a.sweep != 0)
             integrate(m, [&](double u) {
                 const double phi = a.start + u * a.sweep;
-                return std::array<double, 3>{a.centre.x + a.r * std::cos(phi), a.centre.y + a.r * std::sin(phi),
-                                             a.r * std::cos(phi) * a.sweep};
+                return std::array<double, 3>{a.centre.x + a.r * std::cos(phi),
+                                             a.centre.y + a.r * std::sin(phi), a.r * std::cos(phi) * a.sweep};
             });
         integrate(m, [&](double u) {
-            return std::array<double, 3>{a.to.x + u * (next.from.x - a.to.x), a.to.y + u * (next.from.y - a.to.y),
-                                         next.from.y - a.to.y};
+            return std::array<double, 3>{a.to.x + u * (next.from.x - a.to.x),
+                                         a.to.y + u * (next.from.y - a.to.y), next.from.y - a.to.y};
         });
     }
     return m;
@@ -477,7 +477,7 @@ CatalogueGeometry catalogueGeometry(const StandardSection &s)
         }
         [[fallthrough]];
     case 5: // two flanges, web, four root fillets
-    {           // channel (UPE): the same with two fillets
+    {       // channel (UPE): the same with two fillets
         const int fillets = s.shape() == 5 ? 2 : 1;
         m.add(rect(b, 0, tf)).add(rect(b, h - tf, h)).add(rect(tw, tf, h - tf));
         m.add(spandrel(s.r1, tf, true), fillets).add(spandrel(s.r1, h - tf, false), fillets);

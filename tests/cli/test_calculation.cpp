@@ -274,18 +274,19 @@ TEST(OutputForms, QuoteAndEscapeWhatNeedsIt)
     Output csv(nullptr), json(nullptr);
     writeRow(Format::Csv, in, r, csv);
     writeRow(Format::Json, in, r, json);
+    EXPECT_EQ(csv.pending(), "\"a \"\"b\"\", "
+                             "c\n\",1,,78.5398,0.1571,490.8739,98.1748,,,,,5,98.1748,98.1748,,,,,,,,x\\y\x01,"
+                             ",,,,,,,,,formulas,,\n");
     EXPECT_EQ(
-        csv.pending(),
-        "\"a \"\"b\"\", c\n\",1,,78.5398,0.1571,490.8739,98.1748,,,,,5,98.1748,98.1748,,,,,,,,x\\y\x01,,,,,,,,,,formulas,,\n");
-    EXPECT_EQ(json.pending(),
-              "{\"id\":\"a \\\"b\\\", c\\u000a\",\"shape\":1,\"case\":null,\"area\":78.5398,\"mass\":0.1571,"
-              "\"I\":490.8739,\"W\":98.1748,\"deflection\":null,\"moment\":null,\"stress\":null,"
-              "\"strain\":null,\"e\":5,\"W_top\":98.1748,\"W_bottom\":98.1748,\"stress_top\":null,"
-              "\"stress_bottom\":null,\"stress_max\":null,\"utilisation\":null,"
-              "\"deflection_limit\":null,\"deflection_utilisation\":null,\"verdict\":null,"
-              "\"error\":\"x\\\\y\\u0001\",\"profile\":null,\"material\":null,\"A_r\":null,"
-              "\"A_r_diff\":null,\"I_r\":null,\"I_r_diff\":null,\"W_r\":null,\"W_r_diff\":null,"
-              "\"deflection_r\":null,\"check_geometry\":\"formulas\",\"overridden\":null,\"warning\":null}\n");
+        json.pending(),
+        "{\"id\":\"a \\\"b\\\", c\\u000a\",\"shape\":1,\"case\":null,\"area\":78.5398,\"mass\":0.1571,"
+        "\"I\":490.8739,\"W\":98.1748,\"deflection\":null,\"moment\":null,\"stress\":null,"
+        "\"strain\":null,\"e\":5,\"W_top\":98.1748,\"W_bottom\":98.1748,\"stress_top\":null,"
+        "\"stress_bottom\":null,\"stress_max\":null,\"utilisation\":null,"
+        "\"deflection_limit\":null,\"deflection_utilisation\":null,\"verdict\":null,"
+        "\"error\":\"x\\\\y\\u0001\",\"profile\":null,\"material\":null,\"A_r\":null,"
+        "\"A_r_diff\":null,\"I_r\":null,\"I_r_diff\":null,\"W_r\":null,\"W_r_diff\":null,"
+        "\"deflection_r\":null,\"check_geometry\":\"formulas\",\"overridden\":null,\"warning\":null}\n");
 }
 
 TEST(OutputForms, ScientificTextsAreJsonNumbers)

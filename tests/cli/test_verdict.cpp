@@ -177,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Precision, Verdict, testing::Values(
 // from them, the deflection with I_r, and the window's eight untouched.
 TEST(RealSection, AngleCheckedOnItsCatalogueGeometry)
 {
-    const std::vector<std::string> base{"--profile", "L 100x100x10", "--case", "3", "L=1000", "F=2000",
-                                        "limit=100", "--precision", "8"};
+    const std::vector<std::string> base{"--profile", "L 100x100x10", "--case",      "3", "L=1000",
+                                        "F=2000",    "limit=100",    "--precision", "8"};
     const Row r = csvRow(base);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.cell.at("check_geometry"), "catalogue");
@@ -196,8 +196,8 @@ TEST(RealSection, AngleCheckedOnItsCatalogueGeometry)
     EXPECT_NEAR(number(r, "deflection_utilisation"), number(r, "deflection_r") / 10, 1e-7);
 
     // The window's eight are the formulas', as without a profile.
-    const Row formulas = csvRow({"--shape", "angle", "B=100", "H=100", "s=10", "E=210000", "rho=7.85", "--case",
-                                 "3", "L=1000", "F=2000", "--precision", "8"});
+    const Row formulas = csvRow({"--shape", "angle", "B=100", "H=100", "s=10", "E=210000", "rho=7.85",
+                                 "--case", "3", "L=1000", "F=2000", "--precision", "8"});
     for (const char *window : {"area", "mass", "I", "W", "deflection", "moment", "stress", "strain"})
         EXPECT_EQ(r.cell.at(window), formulas.cell.at(window)) << window;
     EXPECT_EQ(formulas.cell.at("check_geometry"), "formulas");
@@ -228,8 +228,8 @@ TEST(RealSection, ABatchShapeCellOverAProfileIsRefused)
 // Every row has every column and every JSON object every key, null where it does not apply.
 TEST(Columns, EveryRowHasTheProfileColumns)
 {
-    const char *keys[] = {"profile",  "material", "A_r",          "A_r_diff",       "I_r",        "I_r_diff",
-                          "W_r",      "W_r_diff", "deflection_r", "check_geometry", "overridden", "warning"};
+    const char *keys[] = {"profile", "material", "A_r",          "A_r_diff",       "I_r",        "I_r_diff",
+                          "W_r",     "W_r_diff", "deflection_r", "check_geometry", "overridden", "warning"};
     const Row plain = csvRow({"--shape", "rod"});
     for (const char *k : keys)
         EXPECT_TRUE(plain.cell.count(k)) << k;

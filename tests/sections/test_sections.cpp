@@ -33,7 +33,7 @@ struct Published {
 const Published kPublished[] = {
     {"IPE 200", 28.48, 1943},      {"IPE 300", 53.81, 8356},    {"HEB 200", 78.08, 5696},
     {"HEA 300", 112.5, 18260},     {"UPE 200", 29.0, 1910},     {"L 100x100x10", 19.2, 177},
-    {"RHS 200x100x8", 44.8, 2234}, {"CHS 168.3x8", 40.3, 1300},  {"UPN 200", 32.2, 1910},
+    {"RHS 200x100x8", 44.8, 2234}, {"CHS 168.3x8", 40.3, 1300}, {"UPN 200", 32.2, 1910},
 };
 
 class PublishedSection : public testing::TestWithParam<Published> {};
