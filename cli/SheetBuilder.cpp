@@ -187,16 +187,15 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
                           in.material->key +
                           tr("; sources in kurvex-calc --help)", "; Quellen in kurvex-calc --help)"));
     if (material.defaultSteel)
-        s.notes.push_back(tr("Material: structural steel S235, the default for a steel section",
-                             "Werkstoff: Baustahl S235, die Vorgabe für ein Stahlprofil"));
+        s.notes.push_back(
+            tr("Material: S235 (default for steel sections)", "Werkstoff: S235 (Vorgabe für Stahlprofile)"));
     if (given(kFy) || given(kLimit))
         s.notes.push_back(
-            tr("Check: characteristic bending stress against the given strength, no partial "
-               "factors, no self-weight unless given as q, no shear, lateral-torsional or local "
-               "buckling check; timber: f_m,k without k_mod.",
-               "Nachweis: charakteristische Biegespannung gegen die angegebene Festigkeit, ohne "
-               "Teilsicherheitsbeiwerte, Eigengewicht nur als q, ohne Schub-, Biegedrillknick- "
-               "und Beulnachweis; Holz: f_m,k ohne k_mod."));
+            tr("Check: characteristic stress against the given strength; no partial factors, self-weight "
+               "only as q, no shear, lateral-torsional or local buckling; timber f_m,k without k_mod.",
+               "Nachweis: charakteristische Spannung gegen die angegebene Festigkeit; ohne "
+               "Teilsicherheitsbeiwerte, Eigengewicht nur als q, ohne Schub, Kippen, Beulen; Holz f_m,k "
+               "ohne k_mod."));
     if (in.profile) {
         std::string note = tr("Section: ", "Profil: ") + in.profile->name;
         std::string overridden;
