@@ -38,7 +38,76 @@ const std::array<ResultRow, kResultCount> kResults{{
     {"deflection_utilisation", ""},
 }};
 
+const std::array<MoreRow, kMoreCount> kMore{{
+    {"profile", "", true},
+    {"material", "", true},
+    {"A_r", "mm²", false},
+    {"A_r_diff", "%", false},
+    {"I_r", "mm⁴", false},
+    {"I_r_diff", "%", false},
+    {"W_r", "mm³", false},
+    {"W_r_diff", "%", false},
+    {"deflection_r", "mm", false},
+    {"check_geometry", "", true},
+    {"overridden", "", true},
+    {"warning", "", true},
+}};
+
 namespace {
+
+// The sections that cannot exist, one row per rule: `factor` times `larger` may not
+// exceed `than`. Equality is drawable (solid or degenerate) and allowed.
+struct ShapeRule {
+    int shape;
+    Dimension larger;
+    int factor;
+    Dimension than;
+    const char *why;
+};
+using D = Dimension;
+constexpr ShapeRule kShapeRules[] = {
+    {2, D::d, 1, D::D, "no such tube"},
+    {4, D::b, 1, D::B, "no such rectangular tube"},
+    {4, D::h, 1, D::H, "no such rectangular tube"},
+    {5, D::s, 2, D::H, "the flanges together are thicker than the section is high"},
+    {5, D::t, 1, D::B, "the web is thicker than the flanges are wide"},
+    {6, D::s, 2, D::B, "the flanges together are thicker than the section is wide"},
+    {7, D::s, 2, D::B, "the legs together are wider than the section"},
+    {7, D::h, 1, D::H, "the base is thicker than the section is high"},
+    {8, D::s, 2, D::B, "the legs together are wider than the section"},
+    {8, D::h, 1, D::H, "the base is thicker than the section is high"},
+    {9, D::h, 2, D::H, "the flanges together are thicker than the section is high"},
+    {9, D::s, 1, D::B, "the web is thicker than the flanges are wide"},
+    {10, D::s, 1, D::B, "the leg is thicker than the angle is wide"},
+    {10, D::s, 1, D::H, "the leg is thicker than the angle is high"},
+    {11, D::t, 1, D::B, "the web is thicker than the flange is wide"},
+    {11, D::s, 1, D::H, "the flange is thicker than the section is high"},
+    {12, D::t, 1, D::H, "the flange is thicker than the section is high"},
+    {12, D::s, 1, D::B, "the web is thicker than the flange is wide"},
+};
+
+// An extra's text: the window's rounding where 10^places · value stays a double, else
+// the value itself, which those places could not change. Never the overflow fault,
+// which the window raises only for its own eight texts.
+std::string extraText(double value, int places)
+{
+    if (value != 0 && std::isfinite(value) && std::log10(std::fabs(value)) + places > 300)
+        return FloatToStr(value, '.');
+    return shownText(value, places, '.');
+}
+
+// A ratio against 1 (a utilisation): at least four significant digits, and never a text
+// that reads as 1 or less for a ratio over 1, whatever the precision.
+std::string ratioText(double ratio, int precision)
+{
+    if (ratio == 0 || !std::isfinite(ratio))
+        return extraText(ratio, precision);
+    int places = std::max(precision, 3 - static_cast<int>(std::floor(std::log10(std::fabs(ratio)))));
+    std::string text = extraText(ratio, places);
+    while (ratio > 1 && StrToFloat(text, '.') <= 1 && places < 17)
+        text = extraText(ratio, ++places);
+    return text;
+}
 
 // Converts a given value as the window converts a typed one, but with '.' always, and
 // with "0" meaning zero.
@@ -55,18 +124,20 @@ struct Given {
     std::optional<double> fy, limit;
 };
 
-// The record's defaults, then the material, then what the row gives.
-Given fillRecord(const RowInput &in, profil &p)
+// The record's defaults, then the material, then what the row gives. The default steel
+// of a standard section gives its strength only when the row asks for a check.
+Given fillRecord(const RowInput &in, const RowMaterial &m, profil &p)
 {
+    const bool strength = !m.defaultSteel || in.values[kLimit];
     auto text = [&](std::size_t i) -> std::optional<std::string_view> {
         if (in.values[i])
             return in.values[i];
-        if (in.material && i == kRho)
-            return in.material->rho;
-        if (in.material && i == kE)
-            return in.material->E;
-        if (in.material && i == kFy)
-            return in.material->fy;
+        if (m.material && i == kRho)
+            return m.material->rho;
+        if (m.material && i == kE)
+            return m.material->E;
+        if (m.material && i == kFy && strength)
+            return m.material->fy;
         return std::nullopt;
     };
     Given given;
@@ -90,19 +161,76 @@ Given fillRecord(const RowInput &in, profil &p)
     return given;
 }
 
+// The standard section with the dimensions given over it, and their letters.
+struct Catalogue {
+    std::optional<CatalogueGeometry> geometry; // none where the radii leave no real section
+    std::string overridden;
+};
+
+Catalogue catalogue(const RowInput &in, const profil &p)
+{
+    Catalogue c;
+    StandardSection s = *in.profile;
+    for (const auto &[dimension, value] : in.profile->dimensions()) {
+        const DimensionRow &row = kDimensions[static_cast<std::size_t>(dimension)];
+        if (!in.values[static_cast<std::size_t>(dimension)])
+            continue;
+        s = withDimension(s, dimension, p.*row.member);
+        c.overridden += (c.overridden.empty() ? "" : " ") + std::string(row.letter);
+    }
+    const CatalogueGeometry g = catalogueGeometry(s);
+    if (std::isfinite(g.A + g.I + g.wTop + g.wBottom) && g.A > 0 && g.I > 0 && g.e > 0 && g.e < s.h)
+        c.geometry = g;
+    return c;
+}
+
 } // namespace
+
+RowMaterial rowMaterial(const RowInput &in)
+{
+    if (in.material || !in.profile || in.values[kE] || in.values[kRho])
+        return {in.material, false};
+    return {materialByKey("S235"), true};
+}
+
+std::string impossibleSection(const profil &p, const ShapeRow &shape)
+{
+    for (const ShapeRule &rule : kShapeRules) {
+        if (rule.shape != shape.number)
+            continue;
+        const DimensionRow &larger = kDimensions[static_cast<std::size_t>(rule.larger)];
+        const DimensionRow &than = kDimensions[static_cast<std::size_t>(rule.than)];
+        const double value = p.*larger.member, limit = p.*than.member;
+        if (!(value > limit / rule.factor))
+            continue;
+        const std::string factor = rule.factor == 1 ? "" : std::to_string(rule.factor) + "·";
+        return factor + larger.letter + " (" + FloatToStr(rule.factor * value, '.') + " mm) is larger than " +
+               than.letter + " (" + FloatToStr(limit, '.') + " mm): " + rule.why;
+    }
+    return {};
+}
 
 void calculate(const RowInput &in, Result &r)
 {
     for (std::string &t : r.texts)
         t.clear();
+    for (std::string &t : r.more)
+        t.clear();
     r.verdict = {};
     r.error.clear();
+    r.warningGerman.clear();
 
     profil &p = r.record = profil{};
     p.praezision = in.precision;
-    if (in.profile)
+    if (in.profile) {
         applySection(*in.profile, p);
+        r[More::Profile] = in.profile->name;
+    }
+    const RowMaterial material = rowMaterial(in);
+    if (material.defaultSteel)
+        r[More::Material] = material.material->key + " (default for steel sections)";
+    else if (material.material)
+        r[More::Material] = material.material->key;
     // Many results repeat one another (W_top is W, stress_max one edge's stress), and
     // the same value always gives the same text: it is rounded and written only once.
     std::array<double, kResultCount> shownValues;
@@ -114,29 +242,59 @@ void calculate(const RowInput &in, Result &r)
                 r[o] = r[shownAt[i]];
                 return;
             }
-        r[o] = shownText(value, p.praezision, '.');
+        // The window's eight fault where the window does; the extras never.
+        r[o] = o < Out::E ? shownText(value, p.praezision, '.') : extraText(value, p.praezision);
         shownValues[shownCount] = value;
         shownAt[shownCount++] = o;
     };
     try {
-        const Given given = fillRecord(in, p);
+        const Given given = fillRecord(in, material, p);
+        if (std::string why = impossibleSection(p, *in.shape); !why.empty()) {
+            r.error = std::move(why);
+            return;
+        }
         computeSection(p, *in.shape, [&](Quantity q, double v) { show(static_cast<Out>(q), v); });
         if (in.loadCase) {
             (p.*kLoadCases[static_cast<std::size_t>(in.loadCase - 1)].operation)();
             for (std::size_t i = 0; i < kBeamResults.size(); ++i)
                 show(static_cast<Out>(static_cast<std::size_t>(Out::Deflection) + i), p.*kBeamResults[i]);
         }
-        const SectionExtras x = sectionExtras(p, *in.shape);
+        // With a standard section the check takes its real geometry, radii and all.
+        std::optional<CatalogueGeometry> real;
+        if (in.profile) {
+            const Catalogue c = catalogue(in, p);
+            r[More::Overridden] = c.overridden;
+            real = c.geometry;
+            if (real) {
+                r[More::Ar] = extraText(real->A, p.praezision);
+                r[More::Ir] = extraText(real->I, p.praezision);
+                r[More::Wr] = extraText(real->W, p.praezision);
+                // The formulas' difference from the real section, from the texts as shown.
+                auto diff = [&](More key, Out formula, double value) {
+                    const double d = (StrToFloat(r[formula], '.') / value - 1) * 100;
+                    if (std::isfinite(d))
+                        r[key] = extraText(d, 2);
+                };
+                diff(More::ArDiff, Out::Area, real->A);
+                diff(More::IrDiff, Out::I, real->I);
+                diff(More::WrDiff, Out::W, real->W);
+            }
+        }
+        r[More::CheckGeometry] = real ? "catalogue" : "formulas";
+        const SectionExtras x =
+            real ? SectionExtras{real->e, real->wTop, real->wBottom} : sectionExtras(p, *in.shape);
         show(Out::E, x.e);
         show(Out::WTop, x.wTop);
         show(Out::WBottom, x.wBottom);
         if (!in.loadCase)
             return;
 
-        // The window's stress is at the edge its W refers to; the other edge from the same moment.
+        // The window's stress is at the edge its W refers to; the other edge from the same
+        // moment. The real section has its own W at both edges.
         const double momentNmm = toDouble(Ext(p.biegemoment) * 1000);
         auto edgeStress = [&](double w) {
-            return w == p.widerstandsmoment ? std::fabs(p.spannung) : std::fabs(toDouble(Ext(momentNmm) / w));
+            return !real && w == p.widerstandsmoment ? std::fabs(p.spannung)
+                                                     : std::fabs(toDouble(Ext(momentNmm) / w));
         };
         const double top = edgeStress(x.wTop), bottom = edgeStress(x.wBottom);
         const double largest = std::max(top, bottom);
@@ -144,18 +302,48 @@ void calculate(const RowInput &in, Result &r)
         show(Out::StressBottom, bottom);
         show(Out::StressMax, largest);
 
+        double deflection = p.durchbiegung;
+        if (real) {
+            // The window's load case on the real I.
+            profil withReal = p;
+            withReal.traegheitsmoment = real->I;
+            withReal.widerstandsmoment = real->W;
+            (withReal.*kLoadCases[static_cast<std::size_t>(in.loadCase - 1)].operation)();
+            deflection = withReal.durchbiegung;
+            r[More::DeflectionR] = extraText(deflection, p.praezision);
+        }
+
         bool fails = false;
         if (given.fy) {
             const double u = toDouble(Ext(largest) / *given.fy);
-            show(Out::Utilisation, u);
+            r[Out::Utilisation] = ratioText(u, p.praezision);
             fails = fails || u > 1;
         }
         if (given.limit) {
             const double limit = toDouble(Ext(p.laenge) / *given.limit);
             show(Out::DeflectionLimit, limit);
-            const double u = toDouble(Ext(std::fabs(p.durchbiegung)) / limit);
-            show(Out::DeflectionUtilisation, u);
+            const double u = toDouble(Ext(std::fabs(deflection)) / limit);
+            r[Out::DeflectionUtilisation] = ratioText(u, p.praezision);
             fails = fails || u > 1;
+        }
+        // Linear, small-deflection theory holds only so far.
+        auto warn = [&](const std::string &en, const std::string &de) {
+            std::string &warning = r[More::Warning];
+            warning += (warning.empty() ? "" : "; ") + en;
+            r.warningGerman += (r.warningGerman.empty() ? "" : "; ") + de;
+        };
+        if (std::fabs(deflection) > p.laenge / 10) {
+            const std::string f = extraText(std::fabs(deflection), 4), l = FloatToStr(p.laenge / 10, '.');
+            warn("outside small-deflection theory: deflection " + f + " mm is over L/10 (" + l + " mm)",
+                 "außerhalb der Theorie kleiner Verformungen: Durchbiegung " + f + " mm über L/10 (" + l +
+                     " mm)");
+        }
+        if (given.fy && largest > *given.fy) {
+            const std::string s = extraText(largest, 4), fy = FloatToStr(*given.fy, '.');
+            warn("outside linear elasticity: strain over fy/E (σmax " + s + " MPa over fy " + fy +
+                     " MPa), the material yields",
+                 "außerhalb der linearen Elastizität: Dehnung über fy/E (σmax " + s + " MPa über fy " + fy +
+                     " MPa), der Werkstoff fließt");
         }
         if (given.fy || given.limit)
             r.verdict = fails ? "fails" : "ok";

@@ -43,15 +43,55 @@ struct ResultRow {
 };
 extern const std::array<ResultRow, kResultCount> kResults;
 
+// The outputs after verdict and error: words, and figures only a standard section has.
+// Every CSV row and JSON object has them all, empty or null where they do not apply.
+enum class More : std::size_t {
+    Profile,
+    Material,
+    Ar,
+    ArDiff,
+    Ir,
+    IrDiff,
+    Wr,
+    WrDiff,
+    DeflectionR,
+    CheckGeometry,
+    Overridden,
+    Warning,
+};
+inline constexpr std::size_t kMoreCount = 12;
+struct MoreRow {
+    std::string_view key;
+    std::string_view unit;
+    bool word; // a JSON string rather than a number
+};
+extern const std::array<MoreRow, kMoreCount> kMore;
+
 struct Result {
     std::array<std::string, kResultCount> texts; // empty: not computed
+    std::array<std::string, kMoreCount> more;    // empty: does not apply
     std::string_view verdict;                    // "ok", "fails", or empty without a check
     std::string error;                           // the error box's text; empty when none
+    std::string warningGerman;                   // the warning for a German sheet
     profil record;                               // as the calculation left it, for the sheet
 
     std::string &operator[](Out o) { return texts[static_cast<std::size_t>(o)]; }
     const std::string &operator[](Out o) const { return texts[static_cast<std::size_t>(o)]; }
+    std::string &operator[](More m) { return more[static_cast<std::size_t>(m)]; }
+    const std::string &operator[](More m) const { return more[static_cast<std::size_t>(m)]; }
 };
+
+// The material a row is calculated with: the one named, or for a standard section with
+// neither E nor rho given, S235 (`defaultSteel`).
+struct RowMaterial {
+    const Material *material = nullptr;
+    bool defaultSteel = false;
+};
+RowMaterial rowMaterial(const RowInput &input);
+
+// A section that cannot exist (an inner size beyond the outer one, flanges together
+// thicker than the height, ...): the message naming the dimensions, or empty.
+std::string impossibleSection(const profil &record, const ShapeRow &shape);
 
 // Calculates one row into `result` (reused between rows to spare allocations). A fault
 // becomes result.error; what was computed before it keeps its text, the rest is empty.

@@ -52,6 +52,9 @@ void setField(RowInput &row, Field field, std::string_view value)
 {
     switch (field.kind) {
     case Field::Kind::Shape:
+        if (row.profile)
+            throw UsageError("a shape and a profile (" + row.profile->name +
+                             ") both name the section; give one of them");
         row.shape = &parseShape(value);
         break;
     case Field::Kind::Case:
@@ -67,8 +70,12 @@ void setField(RowInput &row, Field field, std::string_view value)
         row.id = value;
         break;
     case Field::Kind::Profile:
+        if (row.shape && !row.shapeFromProfile)
+            throw UsageError("a profile and a shape (" + std::string(row.shape->key) +
+                             ") both name the section; give one of them");
         row.profile = parseProfile(value);
         row.shape = shapeByNumber(row.profile->shape());
+        row.shapeFromProfile = true;
         break;
     case Field::Kind::Value:
         row.values[field.value] = value;

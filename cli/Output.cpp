@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Output.h"
 
-#include "cli/Reports.h"
-
 #include <algorithm>
 #include <charconv>
 
@@ -69,6 +67,10 @@ void csvRow(const RowInput &in, const Result &r, Output &out)
         out << ',' << t;
     out << ',' << r.verdict << ',';
     csvField(r.error, out);
+    for (const std::string &t : r.more) {
+        out << ',';
+        csvField(t, out);
+    }
     out << '\n';
 }
 
@@ -95,12 +97,14 @@ void jsonRow(const RowInput &in, const Result &r, Output &out)
         out << "null";
     else
         jsonString(r.error, out);
-    for (const auto &[key, value] : profileFields(in, r)) {
-        out << ",\"" << key << "\":";
-        if (key == "profile")
-            jsonString(value, out);
+    for (std::size_t i = 0; i < kMoreCount; ++i) {
+        out << ",\"" << kMore[i].key << "\":";
+        if (r.more[i].empty())
+            out << "null";
+        else if (kMore[i].word)
+            jsonString(r.more[i], out);
         else
-            out << value;
+            out << r.more[i];
     }
     out << "}\n";
 }
@@ -124,13 +128,9 @@ void textTable(const RowInput &in, const Result &r, Output &out)
     for (std::size_t i = 0; i < kResultCount; ++i)
         if (!r.texts[i].empty())
             line(kResults[i].key, r.texts[i], kResults[i].unit);
-    for (const auto &[key, value] : profileFields(in, r))
-        line(key, value,
-             key == "profile"         ? ""
-             : key.ends_with("_diff") ? "%"
-             : key[0] == 'A'          ? "mm²"
-             : key[0] == 'I'          ? "mm⁴"
-                                      : "mm³");
+    for (std::size_t i = 0; i < kMoreCount; ++i)
+        if (!r.more[i].empty())
+            line(kMore[i].key, r.more[i], kMore[i].unit);
     if (!r.verdict.empty())
         line("verdict", r.verdict, {});
     if (!r.error.empty())
@@ -146,7 +146,10 @@ void writeHeader(Format format, Output &out)
     out << "id,shape,case";
     for (const ResultRow &row : kResults)
         out << ',' << row.key;
-    out << ",verdict,error\n";
+    out << ",verdict,error";
+    for (const MoreRow &row : kMore)
+        out << ',' << row.key;
+    out << '\n';
 }
 
 void writeRow(Format format, const RowInput &in, const Result &r, Output &out)

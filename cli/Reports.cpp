@@ -200,25 +200,4 @@ std::string listProfiles(std::string_view family)
     return out;
 }
 
-std::vector<std::pair<std::string, std::string>> profileFields(const RowInput &in, const Result &r)
-{
-    if (!in.profile)
-        return {};
-    const CatalogueGeometry g = catalogueGeometry(*in.profile);
-    std::vector<std::pair<std::string, std::string>> out{{"profile", in.profile->name}};
-    auto field = [&](const char *key, double value, const std::string &formula) {
-        const auto shown = shownIfFinite(value, in.precision);
-        if (!shown)
-            return;
-        out.emplace_back(key, *shown);
-        if (!formula.empty() && value != 0)
-            if (const auto d = shownIfFinite((StrToFloat(formula, '.') / value - 1) * 100, 2))
-                out.emplace_back(std::string(key) + "_diff", *d);
-    };
-    field("A_r", g.A, r[Out::Area]);
-    field("I_r", g.I, r[Out::I]);
-    field("W_r", g.W, r[Out::W]);
-    return out;
-}
-
 } // namespace kurvex::cli

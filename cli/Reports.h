@@ -47,8 +47,4 @@ StandardSection parseProfile(std::string_view name);
 // --list-profiles [FAMILY]
 std::string listProfiles(std::string_view family);
 
-// For a standard section: its name and catalogue geometry with radii (A_r, I_r, W_r,
-// texts as the results are rounded) and the window's formula values' difference in %.
-std::vector<std::pair<std::string, std::string>> profileFields(const RowInput &input, const Result &result);
-
 } // namespace kurvex::cli

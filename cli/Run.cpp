@@ -153,15 +153,22 @@ Values (NAME=VALUE, '.' as decimal separator; the window's defaults when not giv
   E     modulus, MPa    q  load, N/m     F    point load, N
   fy    strength for the check, MPa      limit  deflection limit L/limit
 
---precision N  decimal places of every result, 0 to 308 (default 4)
+--precision N  decimal places of every result, 0 to 308 (default 4); as in the window, a
+               result x of the window's eight is rounded only while x·10^N < 1.8e308
+               (an area of 2850 mm² up to N = 304), beyond that the row's error
+               'Floating point overflow'; utilisations have at least 4 digits
 --batch FILE   CSV with a header row; columns are the value names and shape, case,
                precision, material, id. One calculation per row; empty cells take the
                command line's setting or the default. '-' reads standard input.
 
 --profile NAME  a standard section (IPE 200, HE200B, UPE 200, L100x10, RHS200x100x8,
                CHS168.3x8, FL100x10, RD20; also a profile column): sets the shape and its
-               dimensions; values given as NAME=VALUE win. Adds A_r I_r W_r, the section
-               with its root radii, and the formulas' difference in %.
+               dimensions; values given as NAME=VALUE win (listed in overridden). Adds
+               A_r I_r W_r, the section with its radii, and the formulas' difference %;
+               e, W_top, W_bottom, the stresses and the check then use that section, and
+               deflection_r is the deflection with I_r. Without --material, E= or rho=
+               the section is steel S235 (its fy only when limit= asks for a check).
+               --profile and --shape (or a shape column) together are a usage error.
 --report FILE.pdf  a calculation sheet (one A4 page); in a batch a folder, one sheet
                per row named by id or row number
 --lang de|en   the sheet's language (default: the window's start language)
@@ -171,7 +178,14 @@ Values (NAME=VALUE, '.' as decimal separator; the window's defaults when not giv
 
 Output: area mass I W deflection moment stress strain (the window's texts), e W_top
 W_bottom stress_top stress_bottom stress_max, and with a check utilisation
-deflection_limit deflection_utilisation verdict (ok or fails); error.
+deflection_limit deflection_utilisation verdict (ok or fails); error; then profile
+material A_r A_r_diff I_r I_r_diff W_r W_r_diff deflection_r check_geometry
+(catalogue or formulas) overridden warning (deflection over L/10, or strain over
+fy/E). CSV has every column, JSON every key (null where it does not apply).
+The check: characteristic bending stress against the given strength and the
+deflection against L/limit; no partial factors, no self-weight unless given as q,
+no shear, lateral-torsional or local buckling check; timber: f_m,k without k_mod.
+A section that cannot exist (d > D, 2·s > H, ...) is the row's error.
 Exit status: 0 all rows calculated, 1 a row has an error, 2 a usage error.
 
 Materials (--material NAME or a material column; fill rho, E and fy unless given):

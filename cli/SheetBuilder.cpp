@@ -235,11 +235,13 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
         input({tr("Point load F", "Einzellast F"), {}}, "F", p.punktlast, "N");
     else if (in.loadCase)
         input({tr("Even load q", "Streckenlast q"), {}}, "q", p.streckenlast, "N/m");
+    const RowMaterial material = rowMaterial(in);
     auto given = [&](std::size_t i) -> std::optional<std::string_view> {
         if (in.values[i])
             return in.values[i];
-        if (in.material && i == kFy)
-            return std::string_view(in.material->fy);
+        // The default steel gives its strength only to a row with a check.
+        if (material.material && i == kFy && (!material.defaultSteel || in.values[kLimit]))
+            return std::string_view(material.material->fy);
         return std::nullopt;
     };
     if (auto fy = given(kFy))
@@ -254,6 +256,16 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
                           (german ? in.material->nameDe : in.material->name) + " (--material " +
                           in.material->key +
                           tr("; sources in kurvex-calc --help)", "; Quellen in kurvex-calc --help)"));
+    if (material.defaultSteel)
+        s.notes.push_back(
+            tr("Material: S235 (default for steel sections)", "Werkstoff: S235 (Vorgabe für Stahlprofile)"));
+    if (given(kFy) || given(kLimit))
+        s.notes.push_back(
+            tr("Check: characteristic stress against the given strength; no partial factors, self-weight "
+               "only as q, no shear, lateral-torsional or local buckling; timber f_m,k without k_mod.",
+               "Nachweis: charakteristische Spannung gegen die angegebene Festigkeit; ohne "
+               "Teilsicherheitsbeiwerte, Eigengewicht nur als q, ohne Schub, Kippen, Beulen; Holz f_m,k "
+               "ohne k_mod."));
     if (in.profile) {
         std::string note = tr("Section: ", "Profil: ") + in.profile->name;
         std::string overridden;
@@ -409,6 +421,12 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
         s.extras.push_back(
             {label, (formula.empty() ? "" : formula + " = ") + t + (u.empty() ? "" : " " + std::string(u))});
     };
+    if (in.profile && !r[More::CheckGeometry].empty())
+        s.checks.push_back({tr("Check on", "Nachweis mit"),
+                            r[More::CheckGeometry] == "catalogue"
+                                ? tr("catalogue geometry with radii (A_r, I_r, W_r)",
+                                     "Katalogquerschnitt mit Ausrundungen (A_r, I_r, W_r)")
+                                : tr("the formulas' section", "dem Querschnitt der Formeln")});
     extra(Out::E, tr("Centroid e (from bottom)", "Schwerpunkt e (von unten)"));
     extra(Out::WTop, tr("W, top edge", "W, Oberkante"));
     extra(Out::WBottom, tr("W, bottom edge", "W, Unterkante"));
@@ -428,9 +446,16 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
     if (auto limit = given(kLimit)) {
         check(Out::DeflectionLimit, tr("Deflection limit f_lim", "Grenzdurchbiegung f_lim"),
               "L/" + std::string(*limit) + " = " + num(p.laenge) + " / " + std::string(*limit));
+        const bool real = !r[More::DeflectionR].empty();
+        if (real)
+            s.checks.push_back(
+                {tr("Deflection with I_r", "Durchbiegung mit I_r"), r[More::DeflectionR] + " mm"});
         check(Out::DeflectionUtilisation, tr("Deflection utilisation", "Ausnutzung Durchbiegung"),
-              "f/f_lim = " + r[Out::Deflection] + " / " + r[Out::DeflectionLimit]);
+              (real ? "f_r/f_lim = " + r[More::DeflectionR] : "f/f_lim = " + r[Out::Deflection]) + " / " +
+                  r[Out::DeflectionLimit]);
     }
+    if (!r[More::Warning].empty())
+        s.checks.push_back({tr("Warning", "Warnung"), german ? r.warningGerman : r[More::Warning]});
     s.verdict = std::string(r.verdict);
     if (r.verdict == "ok")
         s.verdictText = tr("Verdict: ok, the check is met", "Ergebnis: Nachweis erfüllt");

@@ -51,6 +51,7 @@ struct RowInput {
     int precision = 4;
     const Material *material = nullptr;
     std::optional<StandardSection> profile; // fills the dimensions it uses unless given
+    bool shapeFromProfile = false;          // the shape is the profile's, not given
     std::array<std::optional<std::string_view>, kValueCount> values{};
 };
 

@@ -72,10 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t columns = cells.size();
     while (written.next(cells)) {
         check(cells.size() == columns);
-        // id, shape, case, the numeric results, verdict, error
-        for (std::size_t i = 3; i + 2 < cells.size(); ++i)
+        // id, shape, case, the numeric results, verdict, error, then the words and figures
+        // that apply to some rows
+        constexpr std::size_t verdict = 3 + kResultCount;
+        check(columns == verdict + 2 + kMoreCount);
+        for (std::size_t i = 3; i < verdict; ++i)
             check(cells[i].empty() || numberText(cells[i]));
-        check(cells[columns - 2].empty() || cells[columns - 2] == "ok" || cells[columns - 2] == "fails");
+        check(cells[verdict].empty() || cells[verdict] == "ok" || cells[verdict] == "fails");
+        for (std::size_t i = 0; i < kMoreCount; ++i)
+            check(kMore[i].word || cells[verdict + 2 + i].empty() || numberText(cells[verdict + 2 + i]));
     }
     return 0;
 }

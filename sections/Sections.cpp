@@ -2,6 +2,7 @@
 #include "sections/Sections.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -196,6 +197,113 @@ Moments roundedRect(double b, double y0, double h, double r)
     return m;
 }
 
+// A closed outline, counter-clockwise, whose corners may be rounded: the line pieces
+// and the arcs that round the corners, integrated along the outline (Green's theorem:
+// A = ∮ x dy, S = ∮ x·y dy, I0 = ∮ x·y² dy). Sloping faces and corners of any angle are
+// taken as they are, which the rectangles and spandrels above cannot do.
+struct Corner {
+    double x, y;
+    double r; // rounding radius; 0: sharp
+};
+
+// Gauss-Legendre nodes and weights on [0, 1]: exact for the line pieces (polynomials of
+// degree 3) and far below a double's rounding for an arc of a right angle or less.
+struct Quadrature {
+    static constexpr int kPoints = 12;
+    std::array<double, kPoints> t{}, w{};
+    Quadrature()
+    {
+        for (int i = 0; i < kPoints; ++i) {
+            double x = std::cos(kPi * (i + 0.75) / (kPoints + 0.5)), dp = 1;
+            for (int step = 0; step < 100; ++step) {
+                double p0 = 1, p1 = x;
+                for (int k = 2; k <= kPoints; ++k) {
+                    const double p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
+                    p0 = p1;
+                    p1 = p2;
+                }
+                dp = kPoints * (x * p1 - p0) / (x * x - 1);
+                const double dx = p1 / dp;
+                x -= dx;
+                if (std::fabs(dx) < 1e-17)
+                    break;
+            }
+            t[static_cast<std::size_t>(i)] = (1 - x) / 2;
+            w[static_cast<std::size_t>(i)] = 1 / ((1 - x * x) * dp * dp);
+        }
+    }
+};
+
+// Adds ∮ of one piece, given as position and dy/du at u in [0, 1].
+template <typename Piece> void integrate(Moments &m, Piece &&piece)
+{
+    static const Quadrature q;
+    for (std::size_t i = 0; i < q.t.size(); ++i) {
+        const auto [x, y, dy] = piece(q.t[i]);
+        m.A += q.w[i] * x * dy;
+        m.S += q.w[i] * x * y * dy;
+        m.I0 += q.w[i] * x * y * y * dy;
+    }
+}
+
+Moments outline(const std::vector<Corner> &corners)
+{
+    struct Point {
+        double x, y;
+    };
+    struct Arc {
+        Point from, to, centre;
+        double r, start, sweep;
+    };
+    // Each corner becomes the points where its rounding meets the two faces, and the arc.
+    const std::size_t n = corners.size();
+    std::vector<Arc> arcs(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Corner &p = corners[(i + n - 1) % n], &c = corners[i], &q = corners[(i + 1) % n];
+        const double ux = c.x - p.x, uy = c.y - p.y, lu = std::hypot(ux, uy);
+        const double vx = q.x - c.x, vy = q.y - c.y, lv = std::hypot(vx, vy);
+        const Point u{ux / lu, uy / lu}, v{vx / lv, vy / lv};
+        const double cross = u.x * v.y - u.y * v.x, dot = u.x * v.x + u.y * v.y;
+        const double turn = std::atan2(cross, dot); // + left (convex), - right
+        const double d = c.r * std::tan(std::fabs(turn) / 2);
+        const Point from{c.x - u.x * d, c.y - u.y * d}, to{c.x + v.x * d, c.y + v.y * d};
+        const double side = turn >= 0 ? 1 : -1; // the centre lies on the side the outline turns to
+        const Point centre{from.x - side * u.y * c.r, from.y + side * u.x * c.r};
+        arcs[i] = {from, to, centre, c.r, std::atan2(from.y - centre.y, from.x - centre.x), turn};
+    }
+    Moments m;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Arc &a = arcs[i], &next = arcs[(i + 1) % n];
+        if (a.r > 0 && a.sweep != 0)
+            integrate(m, [&](double u) {
+                const double phi = a.start + u * a.sweep;
+                return std::array<double, 3>{a.centre.x + a.r * std::cos(phi),
+                                             a.centre.y + a.r * std::sin(phi), a.r * std::cos(phi) * a.sweep};
+            });
+        integrate(m, [&](double u) {
+            return std::array<double, 3>{a.to.x + u * (next.from.x - a.to.x),
+                                         a.to.y + u * (next.from.y - a.to.y), next.from.y - a.to.y};
+        });
+    }
+    return m;
+}
+
+// A channel with sloping inner flange faces, web on the left: the flange is tf thick at
+// half its width and thickens towards the web by `slope` (8 % for UPN up to 300, 5 %
+// above: DIN 1026-1), with root radius r1 and toe radius r2.
+Moments slopingChannel(double h, double b, double tw, double tf, double r1, double r2, double slope)
+{
+    const auto t = [&](double x) { return tf + slope * (b / 2 - x); };
+    return outline({{0, 0, 0},
+                    {b, 0, 0},
+                    {b, t(b), r2},
+                    {tw, t(tw), r1},
+                    {tw, h - t(tw), r1},
+                    {b, h - t(b), r2},
+                    {b, h, 0},
+                    {0, h, 0}});
+}
+
 } // namespace
 
 int StandardSection::shape() const
@@ -310,6 +418,47 @@ std::vector<std::string> sectionFamilies()
     return out;
 }
 
+StandardSection withDimension(StandardSection s, Dimension dimension, double value)
+{
+    using D = Dimension;
+    const int shape = s.shape();
+    switch (dimension) {
+    case D::B:
+        s.b = value;
+        break;
+    case D::H:
+        s.h = value;
+        break;
+    case D::D:
+        s.h = s.b = value;
+        break;
+    case D::d: // tube: the wall from the bore
+        s.tw = s.tf = (s.h - value) / 2;
+        break;
+    case D::b: // hollow section: the walls from the inner width
+        s.tw = s.tf = (s.b - value) / 2;
+        break;
+    case D::h:
+        if (shape == 9)
+            s.tf = value;
+        else
+            s.tw = s.tf = (s.h - value) / 2;
+        break;
+    case D::s:
+        if (shape == 5)
+            s.tf = value;
+        else if (shape == 10)
+            s.tw = s.tf = value;
+        else
+            s.tw = value;
+        break;
+    case D::t:
+        s.tw = value;
+        break;
+    }
+    return s;
+}
+
 void applySection(const StandardSection &section, profil &p)
 {
     for (const auto &[dimension, value] : section.dimensions())
@@ -321,9 +470,14 @@ CatalogueGeometry catalogueGeometry(const StandardSection &s)
     const double h = s.h, b = s.b, tw = s.tw, tf = s.tf;
     Moments m;
     switch (s.shape()) {
+    case 9:
+        if (s.family == "UPN") {
+            m = slopingChannel(h, b, tw, tf, s.r1, s.r2, h > 300 ? 0.05 : 0.08);
+            break;
+        }
+        [[fallthrough]];
     case 5: // two flanges, web, four root fillets
-    case 9: // channel: the same with two fillets; UPN also loses two toe roundings
-    {
+    {       // channel (UPE): the same with two fillets
         const int fillets = s.shape() == 5 ? 2 : 1;
         m.add(rect(b, 0, tf)).add(rect(b, h - tf, h)).add(rect(tw, tf, h - tf));
         m.add(spandrel(s.r1, tf, true), fillets).add(spandrel(s.r1, h - tf, false), fillets);
@@ -356,18 +510,21 @@ CatalogueGeometry catalogueGeometry(const StandardSection &s)
     g.A = m.A;
     g.e = m.S / m.A;
     g.I = m.I0 - m.A * g.e * g.e;
+    g.wTop = g.I / (h - g.e);
+    g.wBottom = g.I / g.e;
     // The window's W of the angle refers to the top edge; the others are symmetric.
-    g.W = g.I / (s.shape() == 10 ? h - g.e : h / 2);
+    g.W = s.shape() == 10 ? g.wTop : g.I / (h / 2);
     return g;
 }
 
 std::string sectionNote(const StandardSection &s, bool german)
 {
     if (s.family == "UPN")
-        return german ? "UPN: geneigte Flansche, mit ihrer mittleren Dicke gerechnet; A_r, I_r und W_r "
-                        "sind hier nur genähert (etwa 2 bis 3 % über den Herstellertabellen)."
-                      : "UPN: sloping flanges, taken at their mean thickness; A_r, I_r and W_r are only "
-                        "approximate here (some 2 to 3 % above the makers' tables).";
+        return german ? "UPN: die Formeln nehmen parallele Flansche mit der Dicke in halber Flanschbreite; "
+                        "A_r, I_r und W_r mit den geneigten Flanschen (8 %, über UPN 300 5 %) und "
+                        "Ausrundungen."
+                      : "UPN: the formulas take parallel flanges as thick as at half the flange width; "
+                        "A_r, I_r and W_r with the sloping flanges (8 %, 5 % above UPN 300) and the radii.";
     if (s.family == "RHS" || s.family == "SHS")
         return german ? "Hohlprofil: die Formeln rechnen mit scharfen Ecken und ergeben mehr als das "
                         "wirkliche Profil (nicht auf der sicheren Seite); gerundet außen 1,5 t, innen "

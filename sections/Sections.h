@@ -44,17 +44,24 @@ std::vector<StandardSection> listSections(std::string_view family = {});
 // The families in table order, FL and RD last.
 std::vector<std::string> sectionFamilies();
 
+// The section with one of the window's dimensions (of its shape) set to a value, mapped
+// back onto h, b, tw and tf; the radii stay the table's. A hollow section's inner size
+// sets both walls.
+StandardSection withDimension(StandardSection section, Dimension dimension, double value);
+
 // Writes the section's dimensions into the record's dimension members.
 void applySection(const StandardSection &section, profil &p);
 
 // Area, centroid height above the bottom edge, second moment about the horizontal axis
-// through the centroid and the section modulus to the same edge as the window's W,
-// with the radii of the real section (mm^2, mm, mm^4, mm^3).
+// through the centroid, the section modulus to the same edge as the window's W and to
+// each edge (I/(h − e), I/e), with the radii of the real section (mm^2, mm, mm^4, mm^3).
 struct CatalogueGeometry {
     double A = 0;
     double e = 0;
     double I = 0;
     double W = 0;
+    double wTop = 0;
+    double wBottom = 0;
 };
 CatalogueGeometry catalogueGeometry(const StandardSection &section);
 

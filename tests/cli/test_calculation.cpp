@@ -245,10 +245,9 @@ TEST(Faults, EarlierResultsKeepTheirTextsLaterOnesAreEmpty)
     for (std::size_t i = 3; i < kResultCount; ++i)
         EXPECT_EQ(r.texts[i], "") << kResults[i].key;
 
-    calculate(row(2, 1, {{"D", "0"}}), r); // d 5: a negative area, then W divides a non-zero value by 0
-    EXPECT_EQ(r.error, "Floating point division by zero.");
-    EXPECT_EQ(r[Out::Area], "-19.635");
-    EXPECT_EQ(r[Out::W], "");
+    calculate(row(2, 1, {{"D", "0"}}), r); // d 5: no such tube, so not even its (negative) area
+    EXPECT_EQ(r.error, "d (5 mm) is larger than D (0 mm): no such tube");
+    EXPECT_EQ(r[Out::Area], "");
 
     calculate(row(10, 2, {{"fy", "0"}}), r);
     EXPECT_EQ(r.error, "Floating point division by zero.");
@@ -275,16 +274,19 @@ TEST(OutputForms, QuoteAndEscapeWhatNeedsIt)
     Output csv(nullptr), json(nullptr);
     writeRow(Format::Csv, in, r, csv);
     writeRow(Format::Json, in, r, json);
+    EXPECT_EQ(csv.pending(), "\"a \"\"b\"\", "
+                             "c\n\",1,,78.5398,0.1571,490.8739,98.1748,,,,,5,98.1748,98.1748,,,,,,,,x\\y\x01,"
+                             ",,,,,,,,,formulas,,\n");
     EXPECT_EQ(
-        csv.pending(),
-        "\"a \"\"b\"\", c\n\",1,,78.5398,0.1571,490.8739,98.1748,,,,,5,98.1748,98.1748,,,,,,,,x\\y\x01\n");
-    EXPECT_EQ(json.pending(),
-              "{\"id\":\"a \\\"b\\\", c\\u000a\",\"shape\":1,\"case\":null,\"area\":78.5398,\"mass\":0.1571,"
-              "\"I\":490.8739,\"W\":98.1748,\"deflection\":null,\"moment\":null,\"stress\":null,"
-              "\"strain\":null,\"e\":5,\"W_top\":98.1748,\"W_bottom\":98.1748,\"stress_top\":null,"
-              "\"stress_bottom\":null,\"stress_max\":null,\"utilisation\":null,"
-              "\"deflection_limit\":null,\"deflection_utilisation\":null,\"verdict\":null,"
-              "\"error\":\"x\\\\y\\u0001\"}\n");
+        json.pending(),
+        "{\"id\":\"a \\\"b\\\", c\\u000a\",\"shape\":1,\"case\":null,\"area\":78.5398,\"mass\":0.1571,"
+        "\"I\":490.8739,\"W\":98.1748,\"deflection\":null,\"moment\":null,\"stress\":null,"
+        "\"strain\":null,\"e\":5,\"W_top\":98.1748,\"W_bottom\":98.1748,\"stress_top\":null,"
+        "\"stress_bottom\":null,\"stress_max\":null,\"utilisation\":null,"
+        "\"deflection_limit\":null,\"deflection_utilisation\":null,\"verdict\":null,"
+        "\"error\":\"x\\\\y\\u0001\",\"profile\":null,\"material\":null,\"A_r\":null,"
+        "\"A_r_diff\":null,\"I_r\":null,\"I_r_diff\":null,\"W_r\":null,\"W_r_diff\":null,"
+        "\"deflection_r\":null,\"check_geometry\":\"formulas\",\"overridden\":null,\"warning\":null}\n");
 }
 
 TEST(OutputForms, ScientificTextsAreJsonNumbers)

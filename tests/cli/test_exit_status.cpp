@@ -47,7 +47,8 @@ TEST_P(ExitStatus, StatusAndMessage)
 
 const std::string kHeader = "id,shape,case,area,mass,I,W,deflection,moment,stress,strain,e,W_top,W_bottom,"
                             "stress_top,stress_bottom,stress_max,utilisation,deflection_limit,"
-                            "deflection_utilisation,verdict,error\n";
+                            "deflection_utilisation,verdict,error,profile,material,A_r,A_r_diff,I_r,"
+                            "I_r_diff,W_r,W_r_diff,deflection_r,check_geometry,overridden,warning\n";
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cli, ExitStatus, ::testing::Values(
@@ -63,10 +64,10 @@ INSTANTIATE_TEST_SUITE_P(Cli, ExitStatus, ::testing::Values(
              "'1,5' is not a valid floating point value."},
     ExitCase{"value_beyond_double", {"--shape", "1", "D=1e400"}, "", 1, "", "Floating point overflow."},
     ExitCase{"zero_by_zero", {"--shape", "2", "D=0", "d=0", "--format", "csv"}, "", 1, "",
-             ",2,,0,0,0,,,,,,,,,,,,,,,,Invalid floating point operation.\n"},
+             ",2,,0,0,0,,,,,,,,,,,,,,,,Invalid floating point operation.,,,,,,,,,,,,\n"},
     ExitCase{"negative_value", {"--shape", "1", "L=-5"}, "", 1, "", "'-5' is negative; L must be zero or more."},
     ExitCase{"rounding_overflow", {"--shape", "3", "--precision", "300", "B=1e10", "--format", "csv"}, "", 1, "",
-             ",3,,,,,,,,,,,,,,,,,,,,Floating point overflow.\n"},
+             ",3,,,,,,,,,,,,,,,,,,,,Floating point overflow.,,,,,,,,,,,,\n"},
     ExitCase{"batch_goes_on_after_a_row_error", {"--batch", "-"}, "shape,E,case\n4,0,1\n4,1,1\n", 1, "",
              ",4,1,4800,9.6,3200000,80000,651.0417,25,0.3125,31.25,"},
     // usage errors: exit 2, one message

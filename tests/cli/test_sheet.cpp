@@ -331,7 +331,8 @@ TEST_F(Sheet, AProfileColumnInABatch)
     std::getline(lines, ipe), std::getline(lines, flat), std::getline(lines, higher);
     EXPECT_NE(ipe.find("\"shape\":5"), std::string::npos) << ipe;
     EXPECT_NE(ipe.find("\"area\":2724.8,"), std::string::npos) << ipe;
-    EXPECT_NE(ipe.find("\"profile\":\"IPE 200\",\"A_r\":2848.4107"), std::string::npos) << ipe;
+    EXPECT_NE(ipe.find("\"profile\":\"IPE 200\","), std::string::npos) << ipe;
+    EXPECT_NE(ipe.find("\"A_r\":2848.4107,"), std::string::npos) << ipe;
     EXPECT_NE(flat.find("\"shape\":3"), std::string::npos) << flat;
     EXPECT_NE(flat.find("\"area\":1000,"), std::string::npos) << flat;
     // HEB 200 with H = 210: (210 - 2*15)*9 + 2*200*15

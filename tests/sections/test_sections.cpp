@@ -21,6 +21,7 @@ namespace {
 //    980d8bc914d8abffca6d); IPE 300's I also on pypi.org/project/steel-sections.
 //  UPE 200: amesweb.info/Profiles/UPE-Profile-Parallel-Flange-Channel-Sizes.aspx.
 //  L 100x100x10: ArcelorMittal sales programme, equal angles (EN 10056-1).
+//  UPN 200: the figures quoted for EN 10365 (A 32.2 cm², I 1910 cm⁴).
 //  RHS 200x100x8 and CHS 168.3x8: Corus/Tata Celsius hot-finished tables, EN 10210-2
 //    (CHS as in documents.pub/document/chs-design-tables-55844dedf1e1d.html).
 struct Published {
@@ -32,7 +33,7 @@ struct Published {
 const Published kPublished[] = {
     {"IPE 200", 28.48, 1943},      {"IPE 300", 53.81, 8356},    {"HEB 200", 78.08, 5696},
     {"HEA 300", 112.5, 18260},     {"UPE 200", 29.0, 1910},     {"L 100x100x10", 19.2, 177},
-    {"RHS 200x100x8", 44.8, 2234}, {"CHS 168.3x8", 40.3, 1300},
+    {"RHS 200x100x8", 44.8, 2234}, {"CHS 168.3x8", 40.3, 1300}, {"UPN 200", 32.2, 1910},
 };
 
 class PublishedSection : public testing::TestWithParam<Published> {};
@@ -57,6 +58,34 @@ template <typename Row> std::string sectionTestName(const testing::TestParamInfo
 }
 
 INSTANTIATE_TEST_SUITE_P(Makers, PublishedSection, testing::ValuesIn(kPublished), sectionTestName<Published>);
+
+TEST(SlopingFlanges, UpnSectionModulusAsPublished)
+{
+    const CatalogueGeometry g = catalogueGeometry(*findSection("UPN 200"));
+    EXPECT_NEAR(g.W / 1e3, 191, 0.005 * 191); // EN 10365: W 191 cm³
+    EXPECT_DOUBLE_EQ(g.wTop, g.W);
+    EXPECT_DOUBLE_EQ(g.wBottom, g.W);
+}
+
+// Every UPN against parallel flanges as thick as its flanges at half their width (the
+// UPE way, same root radius): the slope moves flange material from the tips to the
+// root and the toes are rounded, so the area is a little smaller, I within a few per
+// cent, and the centroid stays at mid-height.
+TEST(SlopingFlanges, EveryUpnCloseToParallelFlangesOfItsMidThickness)
+{
+    for (StandardSection s : listSections("UPN")) {
+        SCOPED_TRACE(s.name);
+        const CatalogueGeometry sloping = catalogueGeometry(s);
+        StandardSection parallel = s;
+        parallel.family = "UPE";
+        parallel.r2 = 0;
+        const CatalogueGeometry flat = catalogueGeometry(parallel);
+        EXPECT_NEAR(sloping.e, s.h / 2, 1e-9 * s.h);
+        EXPECT_NEAR(sloping.A / flat.A, 1, 0.05);
+        EXPECT_NEAR(sloping.I / flat.I, 1, 0.05);
+        EXPECT_LT(sloping.A, flat.A); // the toe roundings take material away
+    }
+}
 
 // -------------------------------------------------- the window's formulas, mapped dimensions
 
@@ -199,7 +228,7 @@ TEST(SectionTable, EveryFamilyIsListedAndEveryRowIsFound)
     }
 }
 
-// Sloping UPN flanges are taken at their mean thickness: the note says so.
+// The formulas take UPN flanges parallel: the note says so.
 TEST(SectionTable, NotesForWhatTheFormulasCannotShow)
 {
     EXPECT_NE(sectionNote(*findSection("UPN 200"), false).find("sloping"), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include "../cli/RunCalc.h"
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 #include <string>
@@ -154,10 +155,12 @@ TEST_P(FaultTexts, MessageAndTextsBeforeTheFault)
     std::istringstream lines(run.out);
     std::string line;
     std::getline(lines, line);
+    const auto names = splitPlain(line);
+    const auto error = std::find(names.begin(), names.end(), "error") - names.begin();
     std::getline(lines, line);
     const auto calc = splitPlain(line);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(calc.back(), boxes.boxes.front().text);
+    EXPECT_EQ(calc.at(static_cast<std::size_t>(error)), boxes.boxes.front().text);
     for (std::size_t i = 0; i < kResultFields.size(); ++i)
         EXPECT_EQ(calc.at(3 + i), text(kResultFields[i]).toStdString()) << kResultFields[i];
 }
@@ -166,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, FaultTexts,
     ::testing::Values(
         FaultCase{"zero_modulus", 4, 2, {}, {"E", "00"}},
-        FaultCase{"ring_without_outer_diameter", 2, 1, {}, {"D", "00"}},
+        // (D 0 under the bore d 5 is no tube: kurvex-calc names it instead of faulting)
         FaultCase{"ring_of_nothing", 2, 3, {{"d", "00"}}, {"D", "00"}},
         FaultCase{"channel_without_height", 7, 4, {{"h", "00"}}, {"H", "00"}},
         FaultCase{
