@@ -150,6 +150,12 @@ std::string sheetNumbers(std::string_view text, bool german, const std::vector<s
     return out;
 }
 
+// "M max = 25 Nm", "M min = -400 Nm": the sign of the line names the extreme.
+std::string extremeMark(const char *symbol, double v, const char *unit, int precision)
+{
+    return std::string(symbol) + (v < 0 ? " min = " : " max = ") + shownText(v, precision, '.') + " " + unit;
+}
+
 void setSheetNumbers(SheetContent &s, const std::vector<std::string> &names)
 {
     auto fix = [&](std::string &t) { t = sheetNumbers(t, s.german, names); };
@@ -158,8 +164,14 @@ void setSheetNumbers(SheetContent &s, const std::vector<std::string> &names)
             fix(l.label), fix(l.text);
     for (std::string &n : s.notes)
         fix(n);
-    for (std::string *t : {&s.verdictText, &s.error, &s.momentMark, &s.deflectionMark, &s.shearMark})
+    for (std::string *t : {&s.verdictText, &s.error})
         fix(*t);
+    if (s.lines)
+        for (SheetMark *m : {&s.lines->moment, &s.lines->deflection, &s.lines->shear})
+            fix(m->text);
+    if (s.scheme)
+        for (SheetScheme::Action &a : s.scheme->loads)
+            fix(a.label);
 }
 
 } // namespace
@@ -378,28 +390,27 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
         s.results.push_back(moment);
         s.results.push_back(line(6, "M/W", r[Out::Moment] + " Nm · 1000 / " + r[Out::W] + " mm³"));
         s.results.push_back(line(7, "σ/E · 100 %", r[Out::Stress] + " MPa / " + E + " MPa · 100 %"));
-        s.beam = BeamLoad{in.loadCase, p.laenge, p.punktlast, p.streckenlast, p.emodul, p.traegheitsmoment};
-        const BeamLoad &load = *s.beam;
+        const BeamLoad load{in.loadCase, p.laenge, p.punktlast, p.streckenlast, p.emodul, p.traegheitsmoment};
         // From the closed forms, not copied from the results: the sheet shows that they agree.
         // Signed as the lines are: a cantilever's moment is hogging, so its extreme is a minimum.
-        const double mAt = beamAt(load, maxMomentAt(load)).M;
-        const double wMax = beamAt(load, maxDeflectionAt(load)).w;
+        const double mX = maxMomentAt(load), wX = maxDeflectionAt(load);
+        const double mAt = beamAt(load, mX).M;
+        const double wMax = beamAt(load, wX).w;
         const double vAt = load.loadCase == 4 ? load.L : 0, vEnd = beamAt(load, vAt).V;
-        auto mark = [&](const char *symbol, double v, const char *unit) {
-            return std::string(symbol) + (v < 0 ? " min = " : " max = ") + shownText(v, in.precision, '.') +
-                   " " + unit;
-        };
         try {
             // No lines where the results have none (a fault) or they would not be finite.
             if (r[Out::Deflection].empty() || r[Out::Moment].empty() || !std::isfinite(mAt + wMax + vEnd))
                 throw std::range_error("no lines");
-            s.momentMark = mark("M", mAt, "Nm");
-            s.deflectionMark = mark("f", wMax, "mm");
+            SheetLines lines{load.L, beamLines(load, 201), {}, {}, {}};
+            lines.moment = {mX, mAt, extremeMark("M", mAt, "Nm", in.precision)};
+            lines.deflection = {wX, wMax, extremeMark("f", wMax, "mm", in.precision)};
             // Case 3's shear is one value along the whole beam.
-            s.shearMark = load.loadCase == 3 ? "V = " + shownText(vEnd, in.precision, '.') + " N"
-                                             : mark("V", vEnd, "N");
+            lines.shear = {vAt, vEnd,
+                           load.loadCase == 3 ? "V = " + shownText(vEnd, in.precision, '.') + " N"
+                                              : extremeMark("V", vEnd, "N", in.precision)};
+            s.lines = std::move(lines);
         } catch (const std::exception &) {
-            s.beam.reset();
+            s.lines.reset();
         }
         s.diagramNote =
             (in.loadCase <= 2 ? tr("x from the left support (x = 0) to the right one (x = L). ",

@@ -219,8 +219,7 @@ struct Curve {
     std::function<double(const BeamPoint &)> value;
     bool downwards; // deflection: drawn below the axis as the beam bends
     QColor colour;
-    double markAt; // x of the labelled extreme
-    QString mark;
+    const SheetMark &mark;
 };
 
 QString numberText(double v, bool german)
@@ -231,12 +230,13 @@ QString numberText(double v, bool german)
     return t.replace(QLatin1Char('-'), QChar(0x2212));
 }
 
-void diagram(QPainter &p, const QRectF &area, const std::vector<BeamPoint> &line, const BeamLoad &load,
-             const Curve &c, bool german)
+void diagram(QPainter &p, const QRectF &area, const SheetLines &lines, const Curve &c, bool german)
 {
     const double axisW = px(20);
     const QRectF plot(area.left() + axisW, area.top() + px(5), area.width() - axisW - px(4),
                       area.height() - px(11));
+    const std::vector<BeamPoint> &line = lines.points;
+    const double L = lines.L;
     double lo = 0, hi = 0;
     for (const BeamPoint &pt : line) {
         const double v = c.downwards ? -c.value(pt) : c.value(pt);
@@ -248,7 +248,7 @@ void diagram(QPainter &p, const QRectF &area, const std::vector<BeamPoint> &line
     const double pad = 0.12 * (hi - lo);
     lo -= lo < 0 ? pad : 0;
     hi += hi > 0 ? pad : 0;
-    auto X = [&](double x) { return plot.left() + plot.width() * (load.L > 0 ? x / load.L : 0); };
+    auto X = [&](double x) { return plot.left() + plot.width() * (L > 0 ? x / L : 0); };
     auto Y = [&](double v) { return plot.bottom() - plot.height() * (v - lo) / (hi - lo); };
 
     p.setFont(font(8.5, true));
@@ -260,7 +260,7 @@ void diagram(QPainter &p, const QRectF &area, const std::vector<BeamPoint> &line
     p.drawRect(plot);
     p.setFont(font(6.8));
     for (int i = 0; i <= 4; ++i) {
-        const double x = load.L * i / 4;
+        const double x = L * i / 4;
         p.setPen(QPen(kRule, px(0.1), Qt::DotLine));
         p.drawLine(QPointF(X(x), plot.top()), QPointF(X(x), plot.bottom()));
         p.setPen(kMuted);
@@ -288,12 +288,11 @@ void diagram(QPainter &p, const QRectF &area, const std::vector<BeamPoint> &line
     p.drawPath(path);
 
     // The extreme, marked and labelled beside it, on its own side of the zero line.
-    const BeamPoint at = beamAt(load, c.markAt);
-    const QPointF m(X(c.markAt), Y(c.downwards ? -c.value(at) : c.value(at)));
+    const QPointF m(X(c.mark.x), Y(c.downwards ? -c.mark.value : c.mark.value));
     p.setBrush(c.colour);
     p.drawEllipse(m, px(0.7), px(0.7));
     p.setFont(font(7.6, true));
-    const bool right = c.markAt < load.L * 0.6;
+    const bool right = c.mark.x < L * 0.6;
     const double h = px(4), clear = px(0.8);
     double top = m.y() - h / 2;
     if (m.y() <= zero) // above the zero line: stay between the frame and the line
@@ -302,12 +301,13 @@ void diagram(QPainter &p, const QRectF &area, const std::vector<BeamPoint> &line
         top = std::max(top, zero + clear);
     top = std::clamp(top, plot.top() + px(0.3), std::max(plot.top() + px(0.3), plot.bottom() - px(0.3) - h));
     const QRectF room(right ? m.x() + px(2) : m.x() - px(62), top, px(60), h);
-    QRectF label = p.boundingRect(room, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, c.mark);
+    const QString mark = qs(c.mark.text);
+    QRectF label = p.boundingRect(room, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, mark);
     label.adjust(-px(0.8), -px(0.2), px(0.8), px(0.2));
     p.setPen(QPen(c.colour, px(0.2)));
     p.setBrush(QColor(255, 255, 255, 235));
     p.drawRoundedRect(label, px(0.6), px(0.6));
-    p.drawText(room, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, c.mark);
+    p.drawText(room, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, mark);
 }
 
 // Height of the diagrams' block below their heading: three diagrams and the note.
@@ -432,26 +432,22 @@ Drawn draw(QPainter &p, const SheetContent &s, const Fit &fit)
     }
     const double contentEnd = page.y;
 
-    if (s.beam && fit.diagrams && page.heading(s.diagramsHeading)) {
-        const BeamLoad &load = *s.beam;
-        const auto line = beamLines(load, 201);
-        const double mAt = maxMomentAt(load), wAt = maxDeflectionAt(load);
+    if (s.lines && fit.diagrams && page.heading(s.diagramsHeading)) {
+        const SheetLines &lines = *s.lines;
         const double w = kRight - kLeft, h = fit.plot;
         if (fit.paint) {
-            diagram(p, box(kLeft, page.y, w, h), line, load,
+            diagram(p, box(kLeft, page.y, w, h), lines,
                     {tr("Bending moment M(x) [Nm]", "Biegemoment M(x) [Nm]"),
-                     [](const BeamPoint &b) { return b.M; }, false, kBlue, mAt, qs(s.momentMark)},
+                     [](const BeamPoint &b) { return b.M; }, false, kBlue, lines.moment},
                     s.german);
             diagram(
-                p, box(kLeft, page.y + h + 0.5, w, h), line, load,
+                p, box(kLeft, page.y + h + 0.5, w, h), lines,
                 {tr("Deflection w(x) [mm], drawn downwards", "Durchbiegung w(x) [mm], nach unten gezeichnet"),
-                 [](const BeamPoint &b) { return b.w; }, true, QColor(0xc2, 0x5b, 0x12), wAt,
-                 qs(s.deflectionMark)},
+                 [](const BeamPoint &b) { return b.w; }, true, QColor(0xc2, 0x5b, 0x12), lines.deflection},
                 s.german);
-            const double vAt = load.loadCase == 4 ? load.L : 0;
-            diagram(p, box(kLeft, page.y + 2 * (h + 0.5), w, h), line, load,
+            diagram(p, box(kLeft, page.y + 2 * (h + 0.5), w, h), lines,
                     {tr("Shear force V(x) [N]", "Querkraft V(x) [N]"), [](const BeamPoint &b) { return b.V; },
-                     false, QColor(0x55, 0x55, 0x55), vAt, qs(s.shearMark)},
+                     false, QColor(0x55, 0x55, 0x55), lines.shear},
                     s.german);
         }
         page.y += 3 * (h + 0.5);
@@ -481,7 +477,7 @@ Fit fitting(QPainter &p, const SheetContent &s)
         const Drawn d = draw(p, s, fit);
         if (d.cut)
             continue;
-        if (!s.beam)
+        if (!s.lines)
             return fit;
         Page page(p, s, fit);
         const double spare =

@@ -17,6 +17,41 @@ struct SheetLine {
     bool fault = false;
 };
 
+// An extreme of a line, marked and labelled with the sign the line has, rounded as the
+// results are: "M max = 25 Nm", "M min = −400 Nm".
+struct SheetMark {
+    double x = 0;
+    double value = 0;
+    std::string text;
+};
+
+// The lines along the beam from x = 0 to x = L: points in order of x (a jump appears as
+// two points at one x), and the extreme of each line to label.
+struct SheetLines {
+    double L = 0;
+    std::vector<BeamPoint> points;
+    SheetMark moment, deflection, shear;
+};
+
+// A beam given by supports, hinges and loads, as the sheet draws it.
+struct SheetScheme {
+    double L = 0;
+    enum class Support { Pin, Fixed, Spring };
+    struct Bearing {
+        double x = 0;
+        Support type = Support::Pin;
+    };
+    std::vector<Bearing> supports;
+    std::vector<double> hinges;
+    enum class Load { Point, Udl, Linear, Moment };
+    struct Action {
+        Load type = Load::Point;
+        double x1 = 0, x2 = 0, v1 = 0, v2 = 0; // as the beam's loads: N, N/m, Nm
+        std::string label;                     // "F = 15000 N", in the sheet's language
+    };
+    std::vector<Action> loads;
+};
+
 struct SheetContent {
     bool german = false;
     std::string title;
@@ -36,11 +71,9 @@ struct SheetContent {
     std::string verdict;              // "ok" or "fails", empty without a check
     std::string verdictText;
     std::string error;
-    std::optional<BeamLoad> beam; // the lines to draw
-    // The labels of their extremes with the sign the line has, rounded as the results
-    // are: "M max = 25 Nm", "M min = −400 Nm".
-    std::string momentMark, deflectionMark, shearMark;
-    std::string diagramNote; // where x starts and which way each line is positive
+    std::optional<SheetLines> lines;   // along the beam; none where they cannot be drawn
+    std::optional<SheetScheme> scheme; // a beam given by supports and loads, drawn to scale
+    std::string diagramNote;           // where x starts and which way each line is positive
     int precision = 4;
     std::string warning; // the start-up warning, as footnote
     // Headings in the sheet's language.
