@@ -192,8 +192,24 @@ bool startsGerman()
     return startsInGerman(GetUserDefaultLangID());
 }
 
-SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bool german,
-                        const std::string &date, const std::string &version)
+namespace {
+
+// What every sheet starts with: title, the section's picture and inputs, the material and
+// the notes. `values` gets the dimensions' texts for the formulas.
+// A check value as the row gives it, or the material's strength. The default steel gives
+// its strength only to a row with a check.
+std::optional<std::string_view> givenText(const RowInput &in, std::size_t i)
+{
+    if (in.values[i])
+        return in.values[i];
+    const RowMaterial material = rowMaterial(in);
+    if (material.material && i == kFy && (!material.defaultSteel || in.values[kLimit]))
+        return std::string_view(material.material->fy);
+    return std::nullopt;
+}
+
+SheetContent sheetHead(const RowInput &in, const profil &p, bool german, const std::string &date,
+                       const std::string &version, std::map<char, std::string> &values)
 {
     const int lang = german ? 1 : 0;
     auto tr = [&](const char *en, const char *de) { return std::string(german ? de : en); };
@@ -232,7 +248,6 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
         }
         s.inputs.push_back({line.label, text + " " + unit});
     };
-    std::map<char, std::string> values;
     for (std::size_t i = 0; i < kDimensionCount; ++i) {
         const double v = p.*kDimensions[i].member;
         values[kDimensions[i].letter[0]] = num(v);
@@ -248,14 +263,7 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
     else if (in.loadCase)
         input({tr("Even load q", "Streckenlast q"), {}}, "q", p.streckenlast, "N/m");
     const RowMaterial material = rowMaterial(in);
-    auto given = [&](std::size_t i) -> std::optional<std::string_view> {
-        if (in.values[i])
-            return in.values[i];
-        // The default steel gives its strength only to a row with a check.
-        if (material.material && i == kFy && (!material.defaultSteel || in.values[kLimit]))
-            return std::string_view(material.material->fy);
-        return std::nullopt;
-    };
+    auto given = [&](std::size_t i) { return givenText(in, i); };
     if (auto fy = given(kFy))
         s.inputs.push_back({tr("Strength fy", "Festigkeit fy"), std::string(*fy) + " MPa"});
     if (auto limit = given(kLimit))
@@ -293,6 +301,18 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
             s.notes.push_back(why);
     }
 
+    return s;
+}
+
+} // namespace
+
+SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bool german,
+                        const std::string &date, const std::string &version)
+{
+    auto tr = [&](const char *en, const char *de) { return std::string(german ? de : en); };
+    std::map<char, std::string> values;
+    SheetContent s = sheetHead(in, p, german, date, version, values);
+    auto given = [&](std::size_t i) { return givenText(in, i); };
     // The eight results with formula and numbers.
     const ShapeFormulas &f = kFormulas[s.shape - 1];
     const std::string &areaText = r[Out::Area];

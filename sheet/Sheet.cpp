@@ -310,6 +310,184 @@ void diagram(QPainter &p, const QRectF &area, const SheetLines &lines, const Cur
     p.drawText(room, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, mark);
 }
 
+// A beam given by supports, hinges and loads, drawn to scale along x: distributed loads
+// as bands above the beam (one row each), point loads as arrows, moments as arcs,
+// supports below, and the positions of supports and hinges on a dimension line.
+double schemeHeight(const SheetScheme &sc)
+{
+    std::size_t bands = 0;
+    for (const auto &a : sc.loads)
+        bands += a.type == SheetScheme::Load::Udl || a.type == SheetScheme::Load::Linear;
+    return 6 + std::max(8.0, 4.6 * static_cast<double>(bands) + 2) + 15;
+}
+
+void scheme(QPainter &p, double x0, double y0, double width, const SheetScheme &sc, bool german)
+{
+    const double L = sc.L > 0 ? sc.L : 1;
+    auto X = [&](double x) { return px(x0 + 10 + (width - 20) * x / L); };
+    std::size_t bands = 0;
+    for (const auto &a : sc.loads)
+        bands += a.type == SheetScheme::Load::Udl || a.type == SheetScheme::Load::Linear;
+    const double above = std::max(8.0, 4.6 * static_cast<double>(bands) + 2);
+    const double beamY = px(y0 + 6 + above);
+    const QColor load(0xb3, 0x1b, 0x1b), steel(0x30, 0x30, 0x30);
+
+    auto arrow = [&](QPointF from, QPointF to) {
+        p.drawLine(from, to);
+        const double dx = to.x() - from.x(), dy = to.y() - from.y(), n = std::hypot(dx, dy);
+        if (n <= 0)
+            return;
+        const double ux = dx / n, uy = dy / n, a = px(1.1), b = px(0.55);
+        QPainterPath head(to);
+        head.lineTo(to.x() - a * ux + b * uy, to.y() - a * uy - b * ux);
+        head.lineTo(to.x() - a * ux - b * uy, to.y() - a * uy + b * ux);
+        head.closeSubpath();
+        p.fillPath(head, p.pen().color());
+    };
+    auto label = [&](QPointF at, const std::string &t, Qt::Alignment align) {
+        p.setFont(font(6.6));
+        const QRectF r(at.x() - px(30), at.y() - px(1.7), px(60), px(3.4));
+        const QRectF used = p.boundingRect(r, align | Qt::AlignVCenter, qs(t));
+        p.fillRect(used.adjusted(-px(0.4), 0, px(0.4), 0), QColor(255, 255, 255, 220));
+        p.drawText(r, align | Qt::AlignVCenter, qs(t));
+    };
+
+    // Distributed loads, each in its own row, the first next to the beam.
+    double qMax = 0;
+    for (const auto &a : sc.loads)
+        if (a.type == SheetScheme::Load::Udl || a.type == SheetScheme::Load::Linear)
+            qMax = std::max({qMax, std::fabs(a.v1), std::fabs(a.type == SheetScheme::Load::Udl ? a.v1 : a.v2)});
+    int row = 0;
+    for (const auto &a : sc.loads) {
+        if (a.type != SheetScheme::Load::Udl && a.type != SheetScheme::Load::Linear)
+            continue;
+        const double base = beamY - px(0.6 + 4.6 * row++);
+        const double q2 = a.type == SheetScheme::Load::Udl ? a.v1 : a.v2;
+        auto height = [&](double q) { return px(3.6) * (qMax > 0 ? std::fabs(q) / qMax : 0); };
+        QPainterPath band(QPointF(X(a.x1), base));
+        band.lineTo(X(a.x1), base - height(a.v1));
+        band.lineTo(X(a.x2), base - height(q2));
+        band.lineTo(X(a.x2), base);
+        band.closeSubpath();
+        QColor fill = load;
+        fill.setAlpha(38);
+        p.setBrush(fill);
+        p.setPen(QPen(load, px(0.2)));
+        p.drawPath(band);
+        const int n = std::max(2, static_cast<int>((X(a.x2) - X(a.x1)) / px(4)));
+        for (int i = 0; i <= n; ++i) {
+            const double x = a.x1 + (a.x2 - a.x1) * i / n;
+            const double q = a.v1 + (q2 - a.v1) * i / n;
+            if (height(q) > px(0.9))
+                arrow(QPointF(X(x), base - height(q)), QPointF(X(x), base));
+        }
+        p.setPen(load);
+        label(QPointF((X(a.x1) + X(a.x2)) / 2, base - px(2)), a.label, Qt::AlignHCenter);
+    }
+
+    // The beam, its hinges, point loads and moments.
+    p.setPen(QPen(steel, px(0.8), Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(X(0), beamY), QPointF(X(L), beamY));
+    int n = 0;
+    for (const auto &a : sc.loads) {
+        if (a.type == SheetScheme::Load::Point) {
+            p.setPen(QPen(load, px(0.35)));
+            const double top = beamY - px(above + 1);
+            if (a.v1 >= 0)
+                arrow(QPointF(X(a.x1), top), QPointF(X(a.x1), beamY - px(0.5)));
+            else
+                arrow(QPointF(X(a.x1), beamY - px(0.5)), QPointF(X(a.x1), top));
+            label(QPointF(X(a.x1), top - px(n++ % 2 ? 4.6 : 1.8)), a.label, Qt::AlignHCenter);
+        } else if (a.type == SheetScheme::Load::Moment) {
+            p.setPen(QPen(load, px(0.35)));
+            p.setBrush(Qt::NoBrush);
+            const double r = px(2.6);
+            const QRectF circle(X(a.x1) - r, beamY - r, 2 * r, 2 * r);
+            // Clockwise positive: the arc runs over the top from left to right.
+            p.drawArc(circle, 200 * 16, -220 * 16);
+            const double end = (a.v1 >= 0 ? -20.0 : 200.0) * 3.14159265358979 / 180;
+            const QPointF tip(X(a.x1) + r * std::cos(end), beamY - r * std::sin(end));
+            const QPointF back(tip.x() + (a.v1 >= 0 ? -px(0.4) : px(0.4)), tip.y() - px(1));
+            arrow(back, tip);
+            label(QPointF(X(a.x1), beamY - r - px(2.4)), a.label, Qt::AlignHCenter);
+        }
+    }
+    for (double h : sc.hinges) {
+        p.setPen(QPen(steel, px(0.3)));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(X(h), beamY), px(0.9), px(0.9));
+    }
+
+    // Supports below the beam.
+    const double ground = beamY + px(4.2);
+    auto hatch = [&](double xa, double xb, double y) {
+        p.setPen(QPen(steel, px(0.25)));
+        p.drawLine(QPointF(xa, y), QPointF(xb, y));
+        for (double x = xa; x < xb - px(0.2); x += px(0.9))
+            p.drawLine(QPointF(x + px(0.9), y), QPointF(x, y + px(0.9)));
+    };
+    for (const auto &b : sc.supports) {
+        const double x = X(b.x);
+        p.setPen(QPen(steel, px(0.3)));
+        p.setBrush(Qt::white);
+        if (b.type == SheetScheme::Support::Pin) {
+            QPolygonF t;
+            t << QPointF(x, beamY + px(0.4)) << QPointF(x - px(1.9), ground) << QPointF(x + px(1.9), ground);
+            p.drawPolygon(t);
+            hatch(x - px(2.6), x + px(2.6), ground);
+        } else if (b.type == SheetScheme::Support::Spring) {
+            QPainterPath zig(QPointF(x, beamY + px(0.4)));
+            for (int i = 1; i <= 6; ++i)
+                zig.lineTo(x + (i % 2 ? px(1.2) : -px(1.2)), beamY + px(0.4) + px(3.6) * i / 7);
+            zig.lineTo(x, ground);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(zig);
+            hatch(x - px(2.6), x + px(2.6), ground);
+        } else {
+            // A clamp: a wall across the beam, hatched on the side away from it.
+            const bool leftEnd = b.x <= 0, rightEnd = b.x >= L;
+            p.setPen(QPen(steel, px(0.5)));
+            p.drawLine(QPointF(x, beamY - px(4)), QPointF(x, beamY + px(4)));
+            p.setPen(QPen(steel, px(0.25)));
+            for (double y = beamY - px(4); y < beamY + px(4); y += px(1)) {
+                if (!rightEnd)
+                    p.drawLine(QPointF(x, y + px(1)), QPointF(x - (leftEnd ? px(1) : px(0.6)), y + px(1.8)));
+                if (!leftEnd)
+                    p.drawLine(QPointF(x, y), QPointF(x + px(1), y + px(0.9)));
+            }
+        }
+    }
+
+    // Positions on a dimension line: the ends, supports and hinges.
+    const double dimY = ground + px(4.2);
+    p.setPen(QPen(kMuted, px(0.15)));
+    p.drawLine(QPointF(X(0), dimY), QPointF(X(L), dimY));
+    std::vector<double> marks{0, L};
+    for (const auto &b : sc.supports)
+        marks.push_back(b.x);
+    for (double h : sc.hinges)
+        marks.push_back(h);
+    std::sort(marks.begin(), marks.end());
+    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+    p.setFont(font(6.4));
+    double lastRight = -1e9;
+    for (double m : marks) {
+        p.setPen(QPen(kMuted, px(0.15)));
+        p.drawLine(QPointF(X(m), dimY - px(0.9)), QPointF(X(m), dimY + px(0.9)));
+        const QString t = numberText(m, german);
+        const QRectF r(X(m) - px(12), dimY + px(0.9), px(24), px(3));
+        const QRectF used = p.boundingRect(r, Qt::AlignHCenter | Qt::AlignTop, t);
+        if (used.left() < lastRight + px(0.8))
+            continue; // too close to the last one to be read
+        p.setPen(kMuted);
+        p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, t);
+        lastRight = used.right();
+    }
+    p.setPen(kMuted);
+    p.drawText(QRectF(X(L) + px(1.5), dimY - px(1.5), px(12), px(3)), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("x [mm]"));
+}
+
 // Height of the diagrams' block below their heading: three diagrams and the note.
 double diagramsHeight(Page &page, const SheetContent &s, double plot)
 {
@@ -392,6 +570,12 @@ Drawn draw(QPainter &p, const SheetContent &s, const Fit &fit)
             page.row(x, kRight - x, 14, l);
     }
     page.y = std::max(page.y, picturesEnd);
+    if (s.scheme && page.room(schemeHeight(*s.scheme) + 2)) {
+        page.y += 1;
+        if (fit.paint)
+            scheme(p, kLeft, page.y, kRight - kLeft, *s.scheme, s.german);
+        page.y += schemeHeight(*s.scheme) + 1;
+    }
 
     if (page.heading(s.resultsHeading))
         for (const SheetLine &l : s.results)
