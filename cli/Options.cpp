@@ -187,10 +187,8 @@ Options parseOptions(std::span<char *const> args)
         throw UsageError("--beams is written as json or csv, not text");
     if (o.mode == Options::Mode::Batch && o.format == Format::Text)
         throw UsageError("a batch is written as csv or json, not text");
-    if ((generalBeam || o.mode == Options::Mode::Beams) && !o.reports.report.empty())
-        throw UsageError(
-            "--report draws the four load cases; a sheet of a beam given by supports and loads is "
-            "not available yet");
+    if (o.mode == Options::Mode::Beams && !o.reports.report.empty())
+        throw UsageError("--report draws the sheet of one beam; --beams writes their results");
     if (o.mode == Options::Mode::Beams && !o.reports.diagram.empty())
         throw UsageError("--diagram writes the lines of one beam, not of --beams");
     if (generalBeam) { // the diagram of a general beam needs no load case

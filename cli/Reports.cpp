@@ -163,6 +163,19 @@ void writeReports(const ReportOptions &o, const RowInput &in, const Result &r, l
 #endif
 }
 
+void writeBeamReport(const ReportOptions &o, const BeamInput &in, const BeamResult &r)
+{
+    if (o.report.empty())
+        return;
+    const bool german = o.german.value_or(startsGerman());
+    const SheetContent sheet = buildBeamSheet(in, r, german, today(), std::string(o.version));
+#ifdef KURVEX_WITH_SHEET
+    writeAtomically(std::string(o.report), renderSheetPdf(sheet));
+#else
+    throw UsageError("this kurvex-calc was built without the calculation sheet");
+#endif
+}
+
 StandardSection parseProfile(std::string_view name)
 {
     if (auto s = findSection(name))

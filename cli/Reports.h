@@ -34,6 +34,11 @@ void checkReports(const ReportOptions &options, bool batch, const RowInput &defa
 // written is a UsageError; nothing is left behind.
 void writeReports(const ReportOptions &options, const RowInput &input, const Result &result, long row);
 
+struct BeamInput;
+struct BeamResult;
+// The sheet of a beam given by supports and loads, for --report.
+void writeBeamReport(const ReportOptions &options, const BeamInput &input, const BeamResult &result);
+
 // Writes an output file the user named (a sheet, a diagram); throws UsageError.
 void writeFile(const std::string &path, const std::string &text);
 

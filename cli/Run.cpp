@@ -241,6 +241,9 @@ int run(std::span<char *const> args, std::string_view version, std::FILE *in, st
                 if (!o.reports.diagram.empty() && result.solution)
                     writeFile(std::string(o.reports.diagram),
                               beamDiagramCsv(*result.solution, o.defaults.precision));
+                ReportOptions reports = o.reports;
+                reports.version = version;
+                writeBeamReport(reports, beam, result);
                 return result.error.empty() ? kOk : kRowError;
             }
             Result result;

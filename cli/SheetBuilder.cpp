@@ -2,6 +2,7 @@
 #include "cli/SheetBuilder.h"
 
 #include "calc/Shapes.h"
+#include "cli/Beams.h"
 #include "platform/InputRules.h"
 #include "platform/Language.h"
 #include "platform/NumberText.h"
@@ -515,6 +516,189 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
         names.push_back(in.material->key);
     if (in.profile)
         names.push_back(in.profile->name);
+    setSheetNumbers(s, names);
+    return s;
+}
+
+SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool german, const std::string &date,
+                            const std::string &version)
+{
+    auto tr = [&](const char *en, const char *de) { return std::string(german ? de : en); };
+    RowInput row = in.row;
+    row.loadCase = 0;
+    Result section;
+    calculate(row, section);
+    std::map<char, std::string> values;
+    SheetContent s = sheetHead(row, section.record, german, date, version, values);
+    s.title = tr("Beam on supports: calculation sheet", "Träger auf Auflagern: Rechenblatt");
+    auto count = [&](std::size_t n, const char *one, const char *many, const char *eins, const char *viele) {
+        return std::to_string(n) + " " + (n == 1 ? tr(one, eins) : tr(many, viele));
+    };
+    s.caseName = count(in.supports.size(), "support", "supports", "Auflager", "Auflager") + ", " +
+                 count(in.hinges.size(), "hinge", "hinges", "Gelenk", "Gelenke") + ", " +
+                 count(in.loads.size() + (in.selfWeight ? 1 : 0), "load", "loads", "Last", "Lasten");
+    s.resultsHeading = tr("Reactions and extremes", "Auflagerkräfte und Extremwerte");
+    s.extrasHeading = tr("Section, stresses and check", "Querschnitt, Spannungen und Nachweis");
+    auto value = [&](std::string_view key) -> std::string {
+        for (std::size_t i = 0; i < kBeamValues.size(); ++i)
+            if (kBeamValues[i].key == key && i < r.values.size())
+                return r.values[i];
+        return {};
+    };
+    if (in.selfWeight && !value("self_weight").empty())
+        s.inputs.push_back({tr("Self-weight g", "Eigengewicht g"), value("self_weight") + " N/m"});
+    if (in.shearDeformation)
+        s.notes.push_back(
+            tr("With the shear deformation (Timoshenko).", "Mit Schubverformung (Timoshenko)."));
+
+    // The beam as drawn: loads labelled with their values, self-weight as a load of its own.
+    SheetScheme sc;
+    sc.L = section.record.laenge;
+    for (const beam::Support &b : in.supports)
+        sc.supports.push_back({b.x, b.type == beam::SupportType::Fixed    ? SheetScheme::Support::Fixed
+                                    : b.type == beam::SupportType::Spring ? SheetScheme::Support::Spring
+                                                                          : SheetScheme::Support::Pin});
+    sc.hinges = in.hinges;
+    for (const beam::Load &l : in.loads) {
+        switch (l.type) {
+        case beam::LoadType::Point:
+            sc.loads.push_back({SheetScheme::Load::Point, l.x1, l.x2, l.v1, l.v2, "F = " + num(l.v1) + " N"});
+            break;
+        case beam::LoadType::Moment:
+            sc.loads.push_back(
+                {SheetScheme::Load::Moment, l.x1, l.x2, l.v1, l.v2, "M = " + num(l.v1) + " Nm"});
+            break;
+        case beam::LoadType::Udl:
+            sc.loads.push_back({SheetScheme::Load::Udl, l.x1, l.x2, l.v1, l.v2, "q = " + num(l.v1) + " N/m"});
+            break;
+        case beam::LoadType::Linear:
+            sc.loads.push_back({SheetScheme::Load::Linear, l.x1, l.x2, l.v1, l.v2,
+                                "q = " + num(l.v1) + " … " + num(l.v2) + " N/m"});
+            break;
+        }
+    }
+    if (in.selfWeight && !value("self_weight").empty())
+        sc.loads.push_back({SheetScheme::Load::Udl, 0, sc.L, StrToFloat(value("self_weight"), '.'), 0,
+                            "g = " + value("self_weight") + " N/m"});
+    if (sc.L > 0 && std::isfinite(sc.L))
+        s.scheme = std::move(sc);
+
+    if (r.error.empty()) {
+        for (std::size_t i = 0; i < r.reactions.size(); ++i) {
+            const auto &re = r.reactions[i];
+            const char *type = re.type == beam::SupportType::Fixed    ? (german ? "Einspannung" : "clamp")
+                               : re.type == beam::SupportType::Spring ? (german ? "Feder" : "spring")
+                                                                      : (german ? "gelenkig" : "pin");
+            s.results.push_back(
+                {tr("Support ", "Auflager ") + std::to_string(i + 1) + " (" + type + "), x = " + re.x + " mm",
+                 "R = " + re.R + " N" + (re.M.empty() ? "" : ", M = " + re.M + " Nm")});
+        }
+        auto extreme = [&](const char *en, const char *de, const char *key, const char *unit) {
+            if (!value(key).empty())
+                s.results.push_back({tr(en, de), value(key) + " " + unit + tr(" at x = ", " bei x = ") +
+                                                     value(std::string("x_") + key) + " mm"});
+        };
+        extreme("Largest moment M max", "Größtes Moment M max", "M_max", "Nm");
+        extreme("Smallest moment M min", "Kleinstes Moment M min", "M_min", "Nm");
+        extreme("Largest shear |V|", "Größte Querkraft |V|", "V_max_abs", "N");
+        extreme("Largest deflection w max", "Größte Durchbiegung w max", "w_max", "mm");
+        extreme("Smallest deflection w min", "Kleinste Durchbiegung w min", "w_min", "mm");
+        for (const auto &a : r.at) {
+            auto list = [&](const std::array<std::string, 4> &v) {
+                return "V = " + v[0] + " N, M = " + v[1] + " Nm, θ = " + v[2] + " rad, w = " + v[3] + " mm";
+            };
+            if (a.jump) {
+                s.results.push_back(
+                    {tr("At x = ", "Bei x = ") + a.x + tr(" mm, left", " mm, links"), list(a.left)});
+                s.results.push_back(
+                    {tr("At x = ", "Bei x = ") + a.x + tr(" mm, right", " mm, rechts"), list(a.right)});
+            } else {
+                s.results.push_back({tr("At x = ", "Bei x = ") + a.x + " mm", list(a.right)});
+            }
+        }
+
+        auto extra = [&](const std::string &label, const char *key, const char *unit) {
+            if (!value(key).empty())
+                s.extras.push_back({label, value(key) + " " + unit});
+        };
+        const std::string real = in.row.profile ? tr(" (with radii)", " (mit Ausrundungen)") : "";
+        extra(tr("Area A", "Fläche A") + real, "area", "mm²");
+        extra(tr("Second moment I", "Flächenträgheitsmoment I") + real, "I", "mm⁴");
+        extra(tr("Centroid e (from bottom)", "Schwerpunkt e (von unten)"), "e", "mm");
+        extra(tr("W, top edge", "W, Oberkante"), "W_top", "mm³");
+        extra(tr("W, bottom edge", "W, Unterkante"), "W_bottom", "mm³");
+        const std::string at = tr(" at x = ", " bei x = ");
+        extra(tr("σ, top edge", "σ, Oberkante") + at + value("x_stress") + " mm", "stress_top", "MPa");
+        extra(tr("σ, bottom edge", "σ, Unterkante") + at + value("x_stress") + " mm", "stress_bottom", "MPa");
+        extra(tr("σ, top edge", "σ, Oberkante") + at + value("x_stress_other") + " mm", "stress_top_other",
+              "MPa");
+        extra(tr("σ, bottom edge", "σ, Unterkante") + at + value("x_stress_other") + " mm",
+              "stress_bottom_other", "MPa");
+        extra(tr("Largest stress σmax", "Größte Spannung σmax"), "stress_max", "MPa");
+
+        if (auto fy = givenText(row, kFy); fy && !value("utilisation").empty())
+            s.checks.push_back({tr("Utilisation", "Ausnutzung"), "σmax/fy = " + value("stress_max") + " / " +
+                                                                     std::string(*fy) + " = " +
+                                                                     value("utilisation")});
+        for (std::size_t i = 0; i < r.spans.size(); ++i) {
+            const auto &sp = r.spans[i];
+            std::string text = "w = " + sp.w + tr(" mm at x = ", " mm bei x = ") + sp.xw + " mm";
+            if (!sp.limit.empty())
+                text += "; f_lim = " + sp.limit + " mm; " + sp.utilisation;
+            s.checks.push_back({(sp.overhang ? tr("Overhang ", "Kragarm ") : tr("Span ", "Feld ")) +
+                                    std::to_string(i + 1) + " (" + sp.x1 + "–" + sp.x2 + " mm)",
+                                text});
+        }
+        if (!value("deflection_utilisation").empty())
+            s.checks.push_back(
+                {tr("Deflection utilisation", "Ausnutzung Durchbiegung"),
+                 value("deflection_utilisation") +
+                     tr(" (span/limit; overhang 2·length/limit)", " (Feld/Grenze; Kragarm 2·Länge/Grenze)")});
+        if (!r.warning.empty())
+            s.checks.push_back(
+                {tr("Warning", "Warnung"),
+                 tr(r.warning.c_str(), "außerhalb der linearen Elastizität mit kleinen Verformungen: "
+                                       "die Ergebnisse sind nicht verlässlich")});
+    }
+    s.verdict = r.verdict;
+    if (r.verdict == "ok")
+        s.verdictText = tr("Verdict: ok, the check is met", "Ergebnis: Nachweis erfüllt");
+    else if (r.verdict == "fails")
+        s.verdictText = tr("Verdict: fails, the check is not met", "Ergebnis: Nachweis nicht erfüllt");
+    s.error = r.error;
+
+    if (r.solution && r.error.empty()) {
+        const beam::Solution &sol = *r.solution;
+        SheetLines lines;
+        lines.L = section.record.laenge;
+        for (const auto &[x, v] : sol.diagram(201))
+            lines.points.push_back({x, v.V, v.M, v.w});
+        const beam::Extremum m =
+            std::fabs(sol.mMin().value) > std::fabs(sol.mMax().value) ? sol.mMin() : sol.mMax();
+        const beam::Extremum w =
+            std::fabs(sol.wMin().value) > std::fabs(sol.wMax().value) ? sol.wMin() : sol.wMax();
+        const beam::Extremum v = sol.vAbsMax();
+        const int n = in.row.precision;
+        auto mark = [&](const char *symbol, const beam::Extremum &e, const char *unit) {
+            return SheetMark{e.x, e.value,
+                             extremeMark(symbol, e.value, unit, n) + tr(" at x = ", " bei x = ") +
+                                 shownText(e.x, n, '.') + " mm"};
+        };
+        lines.moment = mark("M", m, "Nm");
+        lines.deflection = mark("w", w, "mm");
+        lines.shear = mark("V", v, "N");
+        s.lines = std::move(lines);
+        s.diagramNote =
+            tr("x from the left end (x = 0) to the right end (x = L), as drawn above. M positive where "
+               "the beam sags (hogging negative), w positive downwards, V = dM/dx.",
+               "x vom linken Ende (x = 0) bis zum rechten (x = L), wie oben gezeichnet. M positiv, wo "
+               "der Träger durchhängt (Stützmoment negativ), w positiv nach unten, V = dM/dx.");
+    }
+    std::vector<std::string> names;
+    if (in.row.material)
+        names.push_back(in.row.material->key);
+    if (in.row.profile)
+        names.push_back(in.row.profile->name);
     setSheetNumbers(s, names);
     return s;
 }

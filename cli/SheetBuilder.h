@@ -19,6 +19,14 @@ namespace kurvex::cli {
 SheetContent buildSheet(const RowInput &input, const Result &result, const profil &record, bool german,
                         const std::string &date, const std::string &version);
 
+struct BeamInput;
+struct BeamResult;
+
+// The sheet of a beam given by supports, hinges and loads: the beam drawn to scale, the
+// reactions, the extremes with their x, the section's edges and the check per span.
+SheetContent buildBeamSheet(const BeamInput &input, const BeamResult &result, bool german,
+                            const std::string &date, const std::string &version);
+
 // A result's text as kurvex-calc writes it (shownText with '.'), for the sheet's and the
 // profile's own additions: nothing where the value is not finite or its rounding faults
 // (they are left out, never written as inf or nan).

@@ -82,7 +82,7 @@ struct Fit {
     bool paint = false;   // false: only measure
 };
 
-constexpr double kPlotMax = 27, kPlotMin = 21;
+constexpr double kPlotMax = 27, kPlotMin = 18;
 constexpr double kEnd = kBottom - 1; // last line of content, above the footnote
 
 class Page {
@@ -300,7 +300,7 @@ void diagram(QPainter &p, const QRectF &area, const SheetLines &lines, const Cur
     else
         top = std::max(top, zero + clear);
     top = std::clamp(top, plot.top() + px(0.3), std::max(plot.top() + px(0.3), plot.bottom() - px(0.3) - h));
-    const QRectF room(right ? m.x() + px(2) : m.x() - px(62), top, px(60), h);
+    const QRectF room(right ? m.x() + px(2) : m.x() - px(92), top, px(90), h);
     const QString mark = qs(c.mark.text);
     QRectF label = p.boundingRect(room, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, mark);
     label.adjust(-px(0.8), -px(0.2), px(0.8), px(0.2));
@@ -356,7 +356,8 @@ void scheme(QPainter &p, double x0, double y0, double width, const SheetScheme &
     double qMax = 0;
     for (const auto &a : sc.loads)
         if (a.type == SheetScheme::Load::Udl || a.type == SheetScheme::Load::Linear)
-            qMax = std::max({qMax, std::fabs(a.v1), std::fabs(a.type == SheetScheme::Load::Udl ? a.v1 : a.v2)});
+            qMax =
+                std::max({qMax, std::fabs(a.v1), std::fabs(a.type == SheetScheme::Load::Udl ? a.v1 : a.v2)});
     int row = 0;
     for (const auto &a : sc.loads) {
         if (a.type != SheetScheme::Load::Udl && a.type != SheetScheme::Load::Linear)
@@ -409,7 +410,8 @@ void scheme(QPainter &p, double x0, double y0, double width, const SheetScheme &
             const QPointF tip(X(a.x1) + r * std::cos(end), beamY - r * std::sin(end));
             const QPointF back(tip.x() + (a.v1 >= 0 ? -px(0.4) : px(0.4)), tip.y() - px(1));
             arrow(back, tip);
-            label(QPointF(X(a.x1), beamY - r - px(2.4)), a.label, Qt::AlignHCenter);
+            // Below the beam: the bands above it leave no room.
+            label(QPointF(X(a.x1), beamY + r + px(1.9)), a.label, Qt::AlignHCenter);
         }
     }
     for (double h : sc.hinges) {
@@ -484,7 +486,7 @@ void scheme(QPainter &p, double x0, double y0, double width, const SheetScheme &
         lastRight = used.right();
     }
     p.setPen(kMuted);
-    p.drawText(QRectF(X(L) + px(1.5), dimY - px(1.5), px(12), px(3)), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(X(L) + px(1.5), dimY - px(3.6), px(12), px(3)), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("x [mm]"));
 }
 
@@ -656,7 +658,7 @@ Drawn draw(QPainter &p, const SheetContent &s, const Fit &fit)
 Fit fitting(QPainter &p, const SheetContent &s)
 {
     Fit fit;
-    for (double k : {1.0, 0.94, 0.88, 0.82, 0.76}) {
+    for (double k : {1.0, 0.94, 0.88, 0.82, 0.76, 0.7}) {
         fit.k = k;
         const Drawn d = draw(p, s, fit);
         if (d.cut)

@@ -463,6 +463,27 @@ PdfPage readPdf(const fs::path &pdf)
     return page;
 }
 
+// One A4 page, every word on it and none drawn over another (the boxes of neighbouring
+// lines may touch).
+void expectOnePageReadable(const PdfPage &page)
+{
+    EXPECT_EQ(page.pages, 1);
+    EXPECT_NEAR(page.width, 595.28, 0.5);
+    EXPECT_NEAR(page.height, 841.89, 0.5);
+    ASSERT_GT(page.words.size(), 150u);
+    for (const Word &w : page.words) {
+        EXPECT_TRUE(w.x0 >= 0 && w.y0 >= 0 && w.x1 <= page.width && w.y1 <= page.height)
+            << "'" << w.text << "' at " << w.x0 << "," << w.y0 << " - " << w.x1 << "," << w.y1;
+    }
+    for (std::size_t i = 0; i < page.words.size(); ++i)
+        for (std::size_t j = i + 1; j < page.words.size(); ++j) {
+            const Word &a = page.words[i], &b = page.words[j];
+            const double dx = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+            const double dy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+            EXPECT_FALSE(dx > 0.5 && dy > 1.5) << "'" << a.text << "' overlaps '" << b.text << "'";
+        }
+}
+
 class FullSheets : public Sheet, public testing::WithParamInterface<std::tuple<FullSheet, const char *>> {};
 
 TEST_P(FullSheets, FitOnePageAndSpeakTheirLanguage)
@@ -479,23 +500,7 @@ TEST_P(FullSheets, FitOnePageAndSpeakTheirLanguage)
     // Beyond L/10: the sheet has its warning line too (the check fails as well).
     ASSERT_GT(std::stod(cell(row, "deflection")), 500) << r.out;
 
-    const PdfPage page = readPdf(pdf);
-    EXPECT_EQ(page.pages, 1);
-    EXPECT_NEAR(page.width, 595.28, 0.5);
-    EXPECT_NEAR(page.height, 841.89, 0.5);
-    ASSERT_GT(page.words.size(), 150u);
-    for (const Word &w : page.words) {
-        EXPECT_TRUE(w.x0 >= 0 && w.y0 >= 0 && w.x1 <= page.width && w.y1 <= page.height)
-            << "'" << w.text << "' at " << w.x0 << "," << w.y0 << " - " << w.x1 << "," << w.y1;
-    }
-    // No word drawn over another (the boxes of neighbouring lines may touch).
-    for (std::size_t i = 0; i < page.words.size(); ++i)
-        for (std::size_t j = i + 1; j < page.words.size(); ++j) {
-            const Word &a = page.words[i], &b = page.words[j];
-            const double dx = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
-            const double dy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-            EXPECT_FALSE(dx > 0.5 && dy > 1.5) << "'" << a.text << "' overlaps '" << b.text << "'";
-        }
+    expectOnePageReadable(readPdf(pdf));
 
     const std::string text = pdfText(pdf);
     const std::string deflection = cell(row, "deflection");
@@ -636,5 +641,98 @@ TEST_F(Sheet, UsageErrorsOfTheNewOptions)
     EXPECT_EQ(list.status, 0);
     EXPECT_NE(list.out.find("HEA 300,5,290,300,8.5,14,27,0"), std::string::npos) << list.out;
 }
+
+// Beams given by supports, hinges and loads: the beam drawn with its loads, reactions
+// and extremes as the program prints them, on one page in either language.
+struct BeamSheet {
+    const char *name;
+    std::vector<std::string> args;
+    std::vector<std::string> labels; // drawn beside the loads
+};
+
+const BeamSheet kBeamSheets[] = {
+    {"continuous",
+     {"--profile",
+      "IPE 200",
+      "--material",
+      "S235",
+      "L=9000",
+      "--support",
+      "0:pin",
+      "--support",
+      "5000:pin",
+      "--support",
+      "9000:fixed",
+      "--hinge",
+      "6500",
+      "--load",
+      "udl:0:9000:6000",
+      "--load",
+      "point:2500:15000",
+      "--load",
+      "linear:5000:9000:0:4000",
+      "--load",
+      "moment:7000:1200",
+      "--self-weight",
+      "fy=235",
+      "limit=300",
+      "--at",
+      "2500",
+      "--at",
+      "7000"},
+     {"F = 15000 N", "q = 6000 N/m", "M = 1200 Nm"}},
+    {"overhang_on_a_spring",
+     {"--shape", "t", "L=2400", "--material", "S355", "--support", "0:spring:150", "--support", "1600:pin",
+      "--support", "400:pin", "--load", "point:2400:-300.5", "--load", "udl:0:1600:750", "limit=250"},
+     {"F = −300", "q = 750 N/m"}},
+};
+
+class BeamSheets : public Sheet, public testing::WithParamInterface<std::tuple<BeamSheet, const char *>> {};
+
+TEST_P(BeamSheets, DrawTheBeamAndShowItsNumbers)
+{
+    const auto &[c, lang] = GetParam();
+    const bool german = std::string(lang) == "de";
+    const fs::path pdf = dir / "beam.pdf";
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--format", "json", "--report", pdf.string(), "--lang", lang});
+    const Ran r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectOnePageReadable(readPdf(pdf));
+    const std::string text = pdfText(pdf);
+    for (const std::string &label : c.labels) {
+        std::string shown = label;
+        if (german)
+            std::replace(shown.begin(), shown.end(), '.', ',');
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+    }
+    // Every reaction and the extremes as the JSON output has them.
+    const std::regex reaction(R"re("R":(-?[0-9.]+))re");
+    int reactions = 0;
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), reaction); it != std::sregex_iterator();
+         ++it, ++reactions)
+        EXPECT_NE(text.find("R = " + onSheet((*it)[1], german) + " N"), std::string::npos) << (*it)[1];
+    EXPECT_GE(reactions, 3);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"re("M_max":(-?[0-9.]+),"x_M_max":(-?[0-9.]+))re")));
+    EXPECT_NE(
+        text.find(onSheet(m[1], german) + " Nm " + (german ? "bei" : "at") + " x = " + onSheet(m[2], german)),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find(german ? "Verlauf über den Träger" : "Along the beam"), std::string::npos) << text;
+    if (german) { // a point between digits only in the program's version
+        std::string version = run({"--version"}).out;
+        version.erase(version.find_last_not_of('\n') + 1);
+        const std::string rest = std::regex_replace(
+            text, std::regex(std::regex_replace(version, std::regex(R"(\.)"), R"(\.)")), "");
+        EXPECT_FALSE(std::regex_search(rest, std::regex(R"(\d\.\d)"))) << rest;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Beams, BeamSheets,
+                         testing::Combine(testing::ValuesIn(kBeamSheets), testing::Values("de", "en")),
+                         [](const testing::TestParamInfo<BeamSheets::ParamType> &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+                         });
 
 } // namespace
