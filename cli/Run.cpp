@@ -5,9 +5,11 @@
 #include "sections/Materials.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
@@ -28,58 +30,142 @@ struct Column {
     Field field;
 };
 
-// What each header cell names, looked up once for the whole batch.
-std::vector<Column> readHeader(CsvReader &reader)
+bool sameLetters(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// A header cell's column, in any case as long as that names one column: "Shape", "RHO"
+// and "FY" do, but "H" and "h" stay two dimensions.
+std::optional<Field> headerField(std::string_view name)
+{
+    if (auto field = fieldByName(name))
+        return field;
+    std::optional<Field> found;
+    int matches = 0;
+    auto consider = [&](std::string_view known) {
+        if (sameLetters(name, known)) {
+            found = fieldByName(known);
+            ++matches;
+        }
+    };
+    for (std::string_view key : {"shape", "case", "precision", "material", "id", "profile"})
+        consider(key);
+    for (const ValueRow &v : kValues)
+        consider(v.name);
+    return matches == 1 ? found : std::nullopt;
+}
+
+// What each header cell names, looked up once for the whole batch. A last empty cell
+// (spreadsheets end every line with a comma) names nothing.
+std::vector<Column> readHeader(CsvReader &reader, std::size_t &cellCount)
 {
     std::vector<std::string_view> cells;
     if (!reader.next(cells))
         throw UsageError("the input is empty; a batch starts with a header row");
+    cellCount = cells.size();
+    if (cells.size() > 1 && cells.back().empty())
+        cells.pop_back();
     std::vector<Column> columns;
     for (std::string_view name : cells) {
-        const auto field = fieldByName(name);
+        const auto field = headerField(name);
+        if (!field && name.find(';') != std::string_view::npos)
+            throw UsageError(where(reader.line(), name) +
+                             "unknown column; the header looks separated by semicolons: use commas");
         if (!field)
             throw UsageError(where(reader.line(), name) + "unknown column (see --help for the names)");
         for (const Column &c : columns)
-            if (c.name == name)
+            if (c.field.kind == field->kind && c.field.value == field->value)
                 throw UsageError(where(reader.line(), name) + "the column appears twice");
         columns.push_back({std::string(name), *field});
     }
     return columns;
 }
 
+// A row that could not be calculated: nothing but the error.
+void rowError(Result &result, std::string error)
+{
+    for (std::string &t : result.texts)
+        t.clear();
+    result.verdict = {};
+    result.error = std::move(error);
+}
+
+// Reads the next record into `row`; false at the end. A fault of the record or of one of
+// its cells becomes the row's error, so that the batch goes on with the next row.
+bool readRow(CsvReader &reader, const std::vector<Column> &columns, std::size_t cellCount,
+             std::vector<std::string_view> &cells, RowInput &row, std::string &error)
+{
+    error.clear();
+    try {
+        if (!reader.next(cells))
+            return false;
+    } catch (const CsvError &e) {
+        error = where(e.line(), {}) + e.what();
+        return true;
+    }
+    // Cells under the last, empty header cell must be empty too.
+    if (cells.size() == cellCount && cellCount > columns.size() && !cells.back().empty())
+        error = where(reader.line(), {}) + "a value in the last column, which has no name in the header";
+    else if (cells.size() != cellCount && cells.size() != columns.size())
+        error = where(reader.line(), {}) + std::to_string(cells.size()) + " cells, but the header has " +
+                std::to_string(columns.size()) + (columns.size() == 1 ? " column" : " columns");
+    if (!error.empty())
+        return true;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (cells[i].empty())
+            continue; // the default
+        try {
+            setField(row, columns[i].field, cells[i]);
+        } catch (const UsageError &e) {
+            error = where(reader.line(), columns[i].name) + e.what();
+            return true;
+        }
+    }
+    if (!row.shape)
+        error = where(reader.line(), "shape") + "no shape in the row and no --shape";
+    return true;
+}
+
 } // namespace
 
 int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output &out,
-             const ReportOptions *reports)
+             const ReportOptions *reports, bool flushEachRow)
 {
-    long rowNumber = 0;
-    const std::vector<Column> columns = readHeader(reader);
+    std::size_t cellCount = 0;
+    const std::vector<Column> columns = readHeader(reader, cellCount);
     writeHeader(format, out);
     std::vector<std::string_view> cells;
     Result result;
+    SheetNames sheets;
+    std::string error;
     int status = kOk;
-    while (reader.next(cells)) {
-        if (cells.size() > columns.size())
-            throw UsageError(where(reader.line(), {}) + "more cells (" + std::to_string(cells.size()) +
-                             ") than columns (" + std::to_string(columns.size()) + ")");
+    for (long rowNumber = 1;; ++rowNumber) {
         RowInput row = defaults;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (cells[i].empty())
-                continue; // the default
+        if (!readRow(reader, columns, cellCount, cells, row, error))
+            break;
+        const bool calculated = error.empty();
+        if (calculated)
+            calculate(row, result);
+        else
+            rowError(result, std::move(error));
+        std::string sheet;
+        if (calculated && reports && !reports->report.empty()) {
             try {
-                setField(row, columns[i].field, cells[i]);
+                sheet = sheets.take(row, rowNumber);
             } catch (const UsageError &e) {
-                throw UsageError(where(reader.line(), columns[i].name) + e.what());
+                rowError(result, e.what());
             }
         }
-        if (!row.shape)
-            throw UsageError(where(reader.line(), "shape") + "no shape in the row and no --shape");
-        calculate(row, result);
         if (!result.error.empty())
             status = kRowError;
         writeRow(format, row, result, out);
-        if (reports)
-            writeReports(*reports, row, result, ++rowNumber);
+        if (!sheet.empty())
+            writeReports(*reports, row, result, sheet);
+        if (flushEachRow)
+            out.push();
     }
     return status;
 }
@@ -164,71 +250,101 @@ Materials (--material NAME or a material column; fill rho, E and fy unless given
     return h;
 }
 
-int run(std::span<char *const> args, std::string_view version, std::FILE *in, std::FILE *out, std::FILE *err)
+namespace {
+
+// A pipe, socket or terminal: someone may be reading as the rows come.
+bool isStream(std::FILE *file)
 {
-    try {
-        const Options o = parseOptions(args);
-        switch (o.mode) {
-        case Options::Mode::Help:
-            std::fputs(helpText(version).c_str(), out);
-            return kOk;
-        case Options::Mode::Version:
-            std::fprintf(out, "%.*s\n", static_cast<int>(version.size()), version.data());
-            return kOk;
-        case Options::Mode::ListProfiles:
-            std::fputs(listProfiles(o.family).c_str(), out);
-            return kOk;
-        case Options::Mode::Calculate: {
-            Result result;
-            calculate(o.defaults, result);
-            Output output(out);
+    struct stat st {};
+    return ::fstat(fileno(file), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode);
+}
+
+int runOptions(const Options &o, std::string_view version, std::FILE *in, Output &output)
+{
+    switch (o.mode) {
+    case Options::Mode::Help:
+        output << helpText(version);
+        return kOk;
+    case Options::Mode::Version:
+        output << version << '\n';
+        return kOk;
+    case Options::Mode::ListProfiles:
+        output << listProfiles(o.family);
+        return kOk;
+    case Options::Mode::Calculate: {
+        Result result;
+        calculate(o.defaults, result);
+        ReportOptions reports = o.reports;
+        reports.version = version;
+        reports.standardOutput = &output;
+        // A diagram on standard output is all that goes there.
+        if (reports.diagram != kStandardOutput) {
             const Format format = o.format.value_or(Format::Text);
             writeHeader(format, output);
             writeRow(format, o.defaults, result, output);
-            ReportOptions reports = o.reports;
-            reports.version = version;
-            writeReports(reports, o.defaults, result, 0);
-            return result.error.empty() ? kOk : kRowError;
         }
-        case Options::Mode::Batch:
-            break;
-        }
-        std::FILE *file = in;
-        const std::string name(o.batch);
-        if (name != "-") {
-            file = std::fopen(name.c_str(), "rb");
-            if (!file)
-                throw UsageError("cannot read '" + name + "': " + std::strerror(errno));
-        }
-        const std::string label = name == "-" ? "standard input" : name;
-        // Closes the file however the batch ends.
-        struct Closer {
-            std::FILE *file, *in;
-            ~Closer()
-            {
-                if (file != in)
-                    std::fclose(file);
-            }
-        } closer{file, in};
-        int status;
-        try {
-            CsvReader reader(file);
-            Output output(out);
-            ReportOptions reports = o.reports;
-            reports.version = version;
-            status = runBatch(reader, o.defaults, o.format.value_or(Format::Csv), output, &reports);
-        } catch (const CsvError &e) {
-            throw UsageError(label + ": line " + std::to_string(e.line()) + ": " + e.what());
-        } catch (const std::system_error &e) {
-            throw UsageError("cannot read '" + label + "': " + e.code().message());
-        } catch (const UsageError &e) {
-            throw UsageError(label + ": " + e.what());
-        }
-        return status;
-    } catch (const UsageError &e) {
-        std::fprintf(err, "kurvex-calc: %s\nTry 'kurvex-calc --help'.\n", e.what());
-        return kUsage;
+        writeReports(reports, o.defaults, result);
+        return result.error.empty() ? kOk : kRowError;
     }
+    case Options::Mode::Batch:
+        break;
+    }
+    std::FILE *file = in;
+    const std::string name(o.batch);
+    const bool standardInput = name == kStandardOutput;
+    if (!standardInput) {
+        file = std::fopen(name.c_str(), "rb");
+        if (!file)
+            throw UsageError("cannot read '" + name + "': " + std::strerror(errno));
+    }
+    const std::string label = standardInput ? "standard input" : name;
+    // Closes the file however the batch ends.
+    struct Closer {
+        std::FILE *file, *in;
+        ~Closer()
+        {
+            if (file != in)
+                std::fclose(file);
+        }
+    } closer{file, in};
+    try {
+        CsvReader reader(file);
+        ReportOptions reports = o.reports;
+        reports.version = version;
+        // Rows from a pipe may come slowly; whoever reads ours gets each at once. Files
+        // keep the large buffer.
+        const bool flushEachRow = isStream(file) && isStream(output.file());
+        return runBatch(reader, o.defaults, o.format.value_or(Format::Csv), output, &reports, flushEachRow);
+    } catch (const CsvError &e) {
+        throw UsageError(label + ": line " + std::to_string(e.line()) + ": " + e.what());
+    } catch (const std::system_error &e) {
+        throw UsageError("cannot read '" + label + "': " + e.code().message());
+    } catch (const UsageError &e) {
+        throw UsageError(label + ": " + e.what());
+    }
+}
+
+} // namespace
+
+int run(std::span<char *const> args, std::string_view version, std::FILE *in, std::FILE *out, std::FILE *err)
+{
+    int status = kOk;
+    try {
+        Output output(out);
+        try {
+            status = runOptions(parseOptions(args), version, in, output);
+        } catch (const UsageError &e) {
+            std::fprintf(err, "kurvex-calc: %s\nTry 'kurvex-calc --help'.\n", e.what());
+            status = kUsage;
+        }
+        output.push();
+    } catch (const OutputError &e) {
+        // A reader that has gone (`| head`) wants no more and no message.
+        if (e.error() != EPIPE)
+            std::fprintf(err, "kurvex-calc: cannot write standard output: %s\n", e.what());
+        return kOutputError;
+    }
+    return status;
 }
 
 } // namespace kurvex::cli

@@ -141,6 +141,8 @@ const std::vector<StandardSection> &table()
     return rows;
 }
 
+} // namespace
+
 std::size_t editDistance(const std::string &a, const std::string &b)
 {
     std::vector<std::size_t> row(b.size() + 1);
@@ -157,6 +159,8 @@ std::size_t editDistance(const std::string &a, const std::string &b)
     }
     return row[b.size()];
 }
+
+namespace {
 
 // Moments of parts about the bottom edge (y = 0), added with a sign.
 struct Moments {
