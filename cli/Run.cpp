@@ -5,6 +5,7 @@
 #include "sections/Materials.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -176,9 +177,11 @@ std::string helpText(std::string_view version)
         "kurvex-calc " + std::string(version) + R"( - bending of a straight beam, as in the Kurvex window
 
 Usage:
-  kurvex-calc --shape SHAPE [--case N] [--precision N] [--material NAME]
-              [--format text|csv|json] [NAME=VALUE ...]
-  kurvex-calc --batch FILE|- [--precision N] [--material NAME] [--format csv|json]
+  kurvex-calc --shape SHAPE|--profile NAME [--case N] [--precision N] [--material NAME]
+              [--format text|csv|json] [--report FILE.pdf] [--lang de|en]
+              [--diagram FILE.csv|-] [NAME=VALUE ...]
+  kurvex-calc --batch FILE|- [--shape SHAPE|--profile NAME] [--case N] [--precision N]
+              [--material NAME] [--format csv|json] [--report FOLDER] [--lang de|en]
               [NAME=VALUE ...]
   kurvex-calc --list-profiles [FAMILY]
   kurvex-calc --help | --version
@@ -192,7 +195,15 @@ Shapes (number or name; the dimensions each one uses):
                 dims += std::string(dims.empty() ? "" : " ") + kDimensions[i].letter;
         const std::string key = s.key;
         h += "  " + std::string(s.number < 10 ? " " : "") + std::to_string(s.number) + "  " + key +
-             std::string(11 - key.size(), ' ') + dims + "\n";
+             std::string(11 - key.size(), ' ') + dims;
+        // Which letter is which part where the names alone do not tell.
+        static constexpr std::array<std::string_view, 6> kParts = {
+            "channel open upwards",   "channel open downwards",       "channel open to the side", "",
+            "flange s on top, web t", "flange t at the bottom, web s"};
+        if (s.number >= 7 && !kParts[static_cast<std::size_t>(s.number - 7)].empty())
+            h += std::string(10 - dims.size(), ' ') + "(" +
+                 std::string(kParts[static_cast<std::size_t>(s.number - 7)]) + ")";
+        h += "\n";
     }
     h += R"(
 Load cases (--case; without it only area, mass, I and W):
@@ -213,15 +224,23 @@ Values (NAME=VALUE, '.' as decimal separator; the window's defaults when not giv
                CHS168.3x8, FL100x10, RD20; also a profile column): sets the shape and its
                dimensions; values given as NAME=VALUE win. Adds A_r I_r W_r, the section
                with its root radii, and the formulas' difference in %.
---report FILE.pdf  a calculation sheet (one A4 page); in a batch a folder, one sheet
-               per row named by id or row number
+--report FILE.pdf  a calculation sheet (one A4 page); in a batch a folder (made when
+               missing), one sheet per row named by its id or row number, a number added
+               where two rows would share a name
 --lang de|en   the sheet's language (default: the window's start language)
---diagram FILE.csv  x, V, M, w at 101 points along the beam (needs --case)
+--diagram FILE.csv  x, V, M, w at 101 points along the beam (needs --case); '-' writes
+               them to standard output instead of the results
+               A regular file is replaced whole; a device or a FIFO (/dev/null,
+               /dev/stdout) is written into.
 
 Output: area mass I W deflection moment stress strain (the window's texts), e W_top
 W_bottom stress_top stress_bottom stress_max, and with a check utilisation
 deflection_limit deflection_utilisation verdict (ok or fails); error.
-Exit status: 0 all rows calculated, 1 a row has an error, 2 a usage error.
+A row that cannot be read (a bad cell, too few or too many cells) is that row's error;
+the batch goes on. A UTF-8 byte-order mark, CRLF line ends, header names in any case and
+a last empty header cell (as spreadsheets save) are fine.
+Exit status: 0 all rows calculated, 1 a row has an error, 2 a usage error, 3 standard
+output could not be written.
 
 Materials (--material NAME or a material column; fill rho, E and fy unless given):
 )";
