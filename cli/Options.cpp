@@ -3,6 +3,7 @@
 
 #include "sections/Materials.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kurvex::cli {
@@ -116,6 +117,8 @@ Options parseOptions(std::span<char *const> args)
                     throw UsageError("option --" + std::string(name) + " needs a value");
                 value = args[++i];
             }
+            if (std::find(kOptionNames.begin(), kOptionNames.end(), name) == kOptionNames.end())
+                throw UsageError("unknown option '" + std::string(arg) + "'");
             if ((name == "report" || name == "diagram") && value.empty())
                 throw UsageError("--" + std::string(name) + " needs a file name, not an empty one");
             if (name == "batch") {

@@ -5,6 +5,7 @@
 #include "cli/Reports.h"
 #include "cli/Values.h"
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -21,6 +22,11 @@ struct Options {
     ReportOptions reports;   // --report, --diagram, --lang
     std::string_view family; // --list-profiles FAMILY
 };
+
+// Every long option, without its "--"; what is not here is an unknown option.
+inline constexpr std::array<std::string_view, 13> kOptionNames = {
+    "shape",  "profile", "case",    "precision",     "material", "format", "batch",
+    "report", "lang",    "diagram", "list-profiles", "help",     "version"};
 
 // Throws UsageError. The views point into args.
 Options parseOptions(std::span<char *const> args);

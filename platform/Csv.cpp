@@ -41,20 +41,22 @@ bool CsvReader::fill()
         end_ = memory_.size();
         return end_ > pos_;
     }
-    pos_ = 0;
-    end_ = read_(context_, buffer_.data(), buffer_.size());
-    if (atStart_) { // the byte-order mark may come in pieces
-        atStart_ = false;
-        while (end_ > 0 && end_ < kByteOrderMark.size() &&
-               kByteOrderMark.starts_with(std::string_view(buffer_.data(), end_))) {
-            const std::size_t n = read_(context_, buffer_.data() + end_, buffer_.size() - end_);
-            if (n == 0)
-                break;
-            end_ += n;
+    do { // until there is something after a byte-order mark, or the end
+        pos_ = 0;
+        end_ = read_(context_, buffer_.data(), buffer_.size());
+        if (atStart_) { // the mark may come in pieces
+            atStart_ = false;
+            while (end_ > 0 && end_ < kByteOrderMark.size() &&
+                   kByteOrderMark.starts_with(std::string_view(buffer_.data(), end_))) {
+                const std::size_t n = read_(context_, buffer_.data() + end_, buffer_.size() - end_);
+                if (n == 0)
+                    break;
+                end_ += n;
+            }
+            if (std::string_view(buffer_.data(), end_).starts_with(kByteOrderMark))
+                pos_ = kByteOrderMark.size();
         }
-        if (std::string_view(buffer_.data(), end_).starts_with(kByteOrderMark))
-            pos_ = kByteOrderMark.size();
-    }
+    } while (end_ > 0 && pos_ == end_);
     eof_ = end_ == 0;
     return !eof_;
 }
