@@ -148,10 +148,12 @@ int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output 
         if (!readRow(reader, columns, cellCount, cells, row, error))
             break;
         const bool calculated = error.empty();
-        if (calculated)
+        if (calculated) {
             calculate(row, result);
-        else
+        } else {
             rowError(result, std::move(error));
+            row.profile.reset(); // its catalogue values would be results of a row that has none
+        }
         std::string sheet;
         if (calculated && reports && !reports->report.empty()) {
             try {
