@@ -167,7 +167,7 @@ int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output 
         writeRow(format, row, result, out);
         if (!sheet.empty())
             writeReports(*reports, row, result, sheet);
-        if (flushEachRow)
+        if (flushEachRow && !reader.buffered()) // the next read may wait for the writer
             out.push();
     }
     return status;

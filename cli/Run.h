@@ -20,7 +20,8 @@ int run(std::span<char *const> args, std::string_view version, std::FILE *in, st
 // Calculates every record of `reader` after its header, one at a time, and writes one
 // output row for each: a record that cannot be read or calculated is that row's error.
 // Throws UsageError (naming the line and column) for a missing or unknown header, and
-// when a sheet cannot be written. `flushEachRow` hands every row on as soon as it is done.
+// when a sheet cannot be written. `flushEachRow` hands the rows on whenever the input has
+// no more for now, so a reader sees each answer before the writer sends the next row.
 int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output &out,
              const ReportOptions *reports = nullptr, bool flushEachRow = false);
 

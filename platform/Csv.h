@@ -35,6 +35,8 @@ public:
     // malformed record, which ends at the end of its line; the next call reads on after it.
     bool next(std::vector<std::string_view> &fields);
     long line() const { return recordLine_; }
+    // Whether the next record can start without waiting for the source.
+    bool buffered() const { return pos_ < end_; }
     // A record longer than this is an error rather than a reason to grow without bound.
     static constexpr std::size_t kMaxRecord = 1 << 20;
 
