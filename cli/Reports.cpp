@@ -155,6 +155,10 @@ void checkReports(const ReportOptions &o, bool batch, const RowInput &defaults)
         return;
     // The folder of a batch's sheets is made when missing; its parent must exist.
     const std::string folder(o.report);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(folder), ec) && !isFolder(folder))
+        throw UsageError("--report in a batch names a folder for one sheet per row; '" + folder +
+                         "' is not one");
     if (!isFolder(folder) && ::mkdir(folder.c_str(), 0777) != 0)
         throw UsageError("cannot make the folder '" + folder + "' for the sheets: " + std::strerror(errno));
     if (::access(folder.c_str(), W_OK) != 0)
