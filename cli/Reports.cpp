@@ -104,6 +104,20 @@ void writeFile(const std::string &path, std::string_view text)
     }
 }
 
+// "-", or a name for the very file standard output already writes (/dev/stdout,
+// /proc/self/fd/1, the file it is redirected to): written through it, in order, rather
+// than through a second opening that would write over it.
+bool isStandardOutput(std::string_view path, const Output *out)
+{
+    if (path == kStandardOutput)
+        return true;
+    struct stat target {
+    }, standard{};
+    return out && out->file() && !path.empty() && ::stat(std::string(path).c_str(), &target) == 0 &&
+           ::fstat(fileno(out->file()), &standard) == 0 && target.st_dev == standard.st_dev &&
+           target.st_ino == standard.st_ino;
+}
+
 bool isFolder(std::string_view path)
 {
     std::error_code ec;
@@ -133,13 +147,13 @@ void checkReports(const ReportOptions &o, bool batch, const RowInput &defaults)
     if (!o.diagram.empty() && !defaults.loadCase)
         throw UsageError("--diagram needs a load case (--case 1-4)");
     // A file that cannot be written is found before anything is calculated or printed:
-    // an existing device or FIFO must be writable itself, anything else needs its folder.
+    // an existing device, FIFO or link must be writable itself, anything else needs its folder.
     for (std::string_view file : {batch ? std::string_view() : o.report, o.diagram}) {
         if (file.empty() || file == kStandardOutput)
             continue;
         const std::string name(file);
         struct stat st {};
-        if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (::lstat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) { // written into, as writeFile does
             if (::access(name.c_str(), W_OK) != 0)
                 cannotWrite(name, errno);
             continue;
@@ -163,6 +177,11 @@ void checkReports(const ReportOptions &o, bool batch, const RowInput &defaults)
         throw UsageError("cannot make the folder '" + folder + "' for the sheets: " + std::strerror(errno));
     if (::access(folder.c_str(), W_OK) != 0)
         throw UsageError("cannot write sheets into '" + folder + "': " + std::strerror(errno));
+}
+
+bool writesToStandardOutput(const ReportOptions &o)
+{
+    return isStandardOutput(o.diagram, o.standardOutput) || isStandardOutput(o.report, o.standardOutput);
 }
 
 std::string SheetNames::take(const RowInput &in, long row)
@@ -209,7 +228,7 @@ void writeReports(const ReportOptions &o, const RowInput &in, const Result &r, s
         const profil &p = r.record;
         const std::string csv =
             diagramCsv({in.loadCase, p.laenge, p.punktlast, p.streckenlast, p.emodul, p.traegheitsmoment});
-        if (o.diagram == kStandardOutput && o.standardOutput)
+        if (o.standardOutput && isStandardOutput(o.diagram, o.standardOutput))
             *o.standardOutput << csv;
         else
             writeFile(std::string(o.diagram), csv);
@@ -222,7 +241,10 @@ void writeReports(const ReportOptions &o, const RowInput &in, const Result &r, s
     if (!sheet.empty())
         path = (std::filesystem::path(path) / sheet).string();
 #ifdef KURVEX_WITH_SHEET
-    writeFile(path, renderSheetPdf(content));
+    if (sheet.empty() && o.standardOutput && isStandardOutput(path, o.standardOutput))
+        *o.standardOutput << renderSheetPdf(content);
+    else
+        writeFile(path, renderSheetPdf(content));
 #else
     throw UsageError("this kurvex-calc was built without the calculation sheet");
 #endif

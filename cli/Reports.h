@@ -37,6 +37,10 @@ bool sheetsAvailable();
 // it is missing; throws UsageError.
 void checkReports(const ReportOptions &options, bool batch, const RowInput &defaults);
 
+// Whether the diagram or the sheet of one calculation goes to standard output ("-",
+// /dev/stdout, or the file standard output is redirected to); then it goes there alone.
+bool writesToStandardOutput(const ReportOptions &options);
+
 // The file names of a batch's sheets, from the rows' ids (or "row" and the row number),
 // each used once in a run.
 class SheetNames {

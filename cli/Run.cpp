@@ -230,8 +230,9 @@ Values (NAME=VALUE, '.' as decimal separator; the window's defaults when not giv
                missing), one sheet per row named by its id or row number, a number added
                where two rows would share a name
 --lang de|en   the sheet's language (default: the window's start language)
---diagram FILE.csv  x, V, M, w at 101 points along the beam (needs --case); '-' writes
-               them to standard output instead of the results
+--diagram FILE.csv  x, V, M, w at 101 points along the beam (needs --case); '-' (or
+               /dev/stdout, also for --report) writes them to standard output instead
+               of the results
                A regular file is replaced whole; a device or a FIFO (/dev/null,
                /dev/stdout) is written into.
 
@@ -298,8 +299,8 @@ int runOptions(const Options &o, std::string_view version, std::FILE *in, Output
         ReportOptions reports = o.reports;
         reports.version = version;
         reports.standardOutput = &output;
-        // A diagram on standard output is all that goes there.
-        if (reports.diagram != kStandardOutput) {
+        // A diagram or sheet on standard output is all that goes there.
+        if (!writesToStandardOutput(reports)) {
             const Format format = o.format.value_or(Format::Text);
             writeHeader(format, output);
             writeRow(format, o.defaults, result, output);

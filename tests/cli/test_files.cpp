@@ -224,11 +224,24 @@ TEST_F(Files, OutputFileTargets)
     EXPECT_EQ(run.out.rfind("x,V,M,w\n0,50,0,0\n", 0), 0u) << run.out;
     EXPECT_EQ(run.out.find("area"), std::string::npos);
 
+    // The very file standard output writes, by any name: the lines go through it, alone and
+    // whole, rather than a second writer overwriting the first.
+    run = runCalc(with("/dev/stdout"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("x,V,M,w\n0,50,0,0\n", 0), 0u) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 102);
+    run = runCalc(with(path("same.csv")), "", ">" + shellQuoted(path("same.csv")));
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string same = slurp(path("same.csv"));
+    EXPECT_EQ(same.rfind("x,V,M,w\n0,50,0,0\n", 0), 0u) << same;
+    EXPECT_EQ(std::count(same.begin(), same.end(), '\n'), 102);
+
     // Nothing else was left in the folder.
     std::set<std::string> names;
     for (const fs::directory_entry &e : fs::directory_iterator(dir_))
         names.insert(e.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"fifo", "real.csv", "link.csv", "new.csv", "old.csv"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{"fifo", "real.csv", "link.csv", "new.csv", "old.csv", "same.csv"}));
 }
 
 TEST(OutputErrors, EmptyFileNameIsAUsageError)
