@@ -4,6 +4,7 @@
 #include "cli/Beams.h"
 #include "sections/Materials.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kurvex::cli {
@@ -13,7 +14,8 @@ const Material &parseMaterial(std::string_view text)
 {
     if (const Material *m = materialByKey(text))
         return *m;
-    throw UsageError("unknown material '" + std::string(text) + "' (see --help)");
+    throw UsageError("unknown material '" + std::string(text) + "'; closest: " + closestMaterial(text).key +
+                     " (see --help)");
 }
 
 Format parseFormat(std::string_view text)
@@ -124,6 +126,10 @@ Options parseOptions(std::span<char *const> args)
                     throw UsageError("option --" + std::string(name) + " needs a value");
                 value = args[++i];
             }
+            if (std::find(kOptionNames.begin(), kOptionNames.end(), name) == kOptionNames.end())
+                throw UsageError("unknown option '" + std::string(arg) + "'");
+            if ((name == "report" || name == "diagram") && value.empty())
+                throw UsageError("--" + std::string(name) + " needs a file name, not an empty one");
             if (name == "batch") {
                 o.mode = Options::Mode::Batch;
                 o.batch = value;

@@ -6,6 +6,7 @@
 #include "cli/Reports.h"
 #include "cli/Values.h"
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -31,6 +32,12 @@ struct Options {
     std::optional<double> G, nu;
     std::string_view beams;
 };
+
+// Every long option, without its "--"; what is not here is an unknown option.
+inline constexpr std::array<std::string_view, 20> kOptionNames = {
+    "shape",       "profile",           "case", "precision", "material",      "format",  "batch", "report",
+    "lang",        "diagram",           "help", "version",   "list-profiles", "support", "hinge", "load",
+    "self-weight", "shear-deformation", "at",   "beams"};
 
 // Throws UsageError. The views point into args.
 Options parseOptions(std::span<char *const> args);

@@ -2,16 +2,36 @@
 #include "cli/Output.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 namespace kurvex::cli {
+
+OutputError::OutputError(int error) : std::runtime_error(std::strerror(error)), error_(error) {}
+
+Output::~Output() noexcept
+{
+    if (file_ && !buffer_.empty())
+        std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+}
 
 void Output::flush()
 {
     if (!file_)
         return;
-    std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+    errno = 0;
+    const bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
     buffer_.clear();
+    if (!ok)
+        throw OutputError(errno ? errno : EIO);
+}
+
+void Output::push()
+{
+    flush();
+    if (file_ && std::fflush(file_) != 0)
+        throw OutputError(errno ? errno : EIO);
 }
 
 namespace {
@@ -60,7 +80,10 @@ void csvRow(const RowInput &in, const Result &r, Output &out)
     char buf[12];
     if (in.id)
         csvField(*in.id, out);
-    out << ',' << number(in.shape->number, buf) << ',';
+    out << ',';
+    if (in.shape) // none in a row that could not be read
+        out << number(in.shape->number, buf);
+    out << ',';
     if (in.loadCase)
         out << number(in.loadCase, buf);
     for (const std::string &t : r.texts)
@@ -82,7 +105,7 @@ void jsonRow(const RowInput &in, const Result &r, Output &out)
         jsonString(*in.id, out);
     else
         out << "null";
-    out << ",\"shape\":" << number(in.shape->number, buf) << ",\"case\":";
+    out << ",\"shape\":" << (in.shape ? number(in.shape->number, buf) : "null") << ",\"case\":";
     out << (in.loadCase ? number(in.loadCase, buf) : "null");
     for (std::size_t i = 0; i < kResultCount; ++i)
         out << ",\"" << kResults[i].key

@@ -4,6 +4,7 @@
 #include "cli/Calculation.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -11,11 +12,23 @@ namespace kurvex::cli {
 
 enum class Format { Text, Csv, Json };
 
-// Collects output and hands it to the file in large pieces.
+// A write to standard output failed (a full disk, a closed descriptor, a closed pipe).
+class OutputError : public std::runtime_error {
+public:
+    explicit OutputError(int error);
+    int error() const { return error_; }
+
+private:
+    int error_;
+};
+
+// Collects output and hands it to the file in large pieces, or after every row for a
+// reader waiting at the other end of a pipe. A failed write throws OutputError.
 class Output {
 public:
     explicit Output(std::FILE *file) : file_(file) { buffer_.reserve(kChunk * 2); }
-    ~Output() { flush(); }
+    // What is still pending when the run ends early (a usage error in a batch).
+    ~Output() noexcept;
     Output(const Output &) = delete;
     Output &operator=(const Output &) = delete;
 
@@ -32,7 +45,10 @@ public:
         return *this;
     }
     void flush();
+    // Everything written down to the file, so that a reader sees it now.
+    void push();
     const std::string &pending() const { return buffer_; }
+    std::FILE *file() const { return file_; }
 
 private:
     static constexpr std::size_t kChunk = 1 << 16;

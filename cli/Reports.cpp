@@ -2,6 +2,7 @@
 #include "cli/Reports.h"
 
 #include "calc/BeamLines.h"
+#include "cli/Output.h"
 #include "cli/SheetBuilder.h"
 #include "platform/NumberText.h"
 #ifdef KURVEX_WITH_SHEET
@@ -15,7 +16,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kurvex::cli {
@@ -32,39 +35,94 @@ std::string today()
     return buf;
 }
 
-// Writes `text` to `path` through a temporary file in the same folder, then renames it.
-void writeAtomically(const std::string &path, const std::string &text)
+[[noreturn]] void cannotWrite(const std::string &path, int error)
 {
+    throw UsageError("cannot write '" + path + "': " + std::strerror(error));
+}
+
+bool writeAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+// Every file kurvex-calc writes goes through here. A regular file (or a new one) is
+// replaced at once through a temporary file in its folder, so a reader never sees half
+// a sheet; anything else that exists (a device such as /dev/null, a FIFO, a link such as
+// /dev/stdout) is written into, because replacing it would destroy it.
+void writeFile(const std::string &path, std::string_view text)
+{
+    struct stat old {};
+    const bool exists = ::lstat(path.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        cannotWrite(path, errno);
+    if (exists && S_ISDIR(old.st_mode))
+        cannotWrite(path, EISDIR);
+    if (exists && !S_ISREG(old.st_mode)) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0)
+            cannotWrite(path, errno);
+        const bool ok = writeAll(fd, text);
+        const int why = errno;
+        if (::close(fd) != 0 || !ok)
+            cannotWrite(path, ok ? errno : why);
+        return;
+    }
     const std::filesystem::path target(path);
-    std::string tmp = (target.parent_path().empty() ? std::string(".") : target.parent_path().string()) +
-                      "/." + target.filename().string() + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0)
-        throw UsageError("cannot write '" + path + "': " + std::strerror(errno));
-    std::FILE *f = fdopen(fd, "wb");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = f && std::fclose(f) == 0 && ok;
-    if (!f)
-        close(fd);
-    const int saved = errno;
+    const std::string folder =
+        target.parent_path().empty() ? std::string(".") : target.parent_path().string();
+    // The temporary file is created with 0666 less the umask, as the file itself would be.
+    std::string tmp;
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0; ++attempt) {
+        tmp = folder + "/." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+              std::to_string(attempt);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 100))
+            cannotWrite(path, errno);
+    }
+    bool ok = writeAll(fd, text);
+    if (ok && exists) { // a replaced file keeps its mode and, where allowed, its owner
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+            ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // not allowed to give it away: the file stays ours
+        }
+    }
+    ok = ok && ::fsync(fd) == 0;
+    const int why = errno;
+    ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int why = ok ? errno : saved;
+        const int error = ok ? errno : why;
         std::remove(tmp.c_str());
-        throw UsageError("cannot write '" + path + "': " + std::strerror(why));
+        cannotWrite(path, error);
     }
 }
 
-// A file name from a row's id: letters, digits and -_.+ kept, the rest '_'.
-std::string sheetName(const RowInput &in, long row)
+// "-", or a name for the very file standard output already writes (/dev/stdout,
+// /proc/self/fd/1, the file it is redirected to): written through it, in order, rather
+// than through a second opening that would write over it.
+bool isStandardOutput(std::string_view path, const Output *out)
 {
-    std::string name;
-    if (in.id)
-        for (char c : *in.id)
-            name += std::isalnum(static_cast<unsigned char>(c)) || std::strchr("-_.+", c) ? c : '_';
-    if (name.empty() || name.find_first_not_of('.') == std::string::npos)
-        name = "row" + std::to_string(row);
-    return name + ".pdf";
+    if (path == kStandardOutput)
+        return true;
+    struct stat target {
+    }, standard{};
+    return out && out->file() && !path.empty() && ::stat(std::string(path).c_str(), &target) == 0 &&
+           ::fstat(fileno(out->file()), &standard) == 0 && target.st_dev == standard.st_dev &&
+           target.st_ino == standard.st_ino;
 }
+
+namespace {
 
 bool isFolder(std::string_view path)
 {
@@ -73,11 +131,6 @@ bool isFolder(std::string_view path)
 }
 
 } // namespace
-
-void writeFile(const std::string &path, const std::string &text)
-{
-    writeAtomically(path, text);
-}
 
 bool sheetsAvailable()
 {
@@ -92,29 +145,73 @@ void checkReports(const ReportOptions &o, bool batch, const RowInput &defaults)
 {
     if (!o.report.empty() && !sheetsAvailable())
         throw UsageError("this kurvex-calc was built without the calculation sheet (--report needs Qt)");
-    if (batch && !o.report.empty() && !isFolder(o.report))
-        throw UsageError("--report in a batch names a folder for one sheet per row; '" +
-                         std::string(o.report) + "' is not one");
     if (!batch && !o.report.empty() && isFolder(o.report))
         throw UsageError("--report '" + std::string(o.report) +
                          "' is a folder; give a file name such as sheet.pdf");
-    // A file that cannot be written is found before anything is calculated or printed.
-    for (std::string_view file : {batch ? std::string_view() : o.report, o.diagram}) {
-        if (file.empty())
-            continue;
-        const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-        const std::string dir = folder.empty() ? "." : folder.string();
-        if (!isFolder(dir))
-            throw UsageError("cannot write '" + std::string(file) + "': '" + dir + "' is not a folder");
-        if (access(dir.c_str(), W_OK) != 0)
-            throw UsageError("cannot write '" + std::string(file) + "': " + std::strerror(errno));
-    }
-    if (batch && !o.report.empty() && access(std::string(o.report).c_str(), W_OK) != 0)
-        throw UsageError("cannot write sheets into '" + std::string(o.report) + "': " + std::strerror(errno));
     if (!o.diagram.empty() && batch)
         throw UsageError("--diagram writes the lines of one calculation, not of a batch");
     if (!o.diagram.empty() && !defaults.loadCase)
         throw UsageError("--diagram needs a load case (--case 1-4)");
+    // A file that cannot be written is found before anything is calculated or printed:
+    // an existing device, FIFO or link must be writable itself, anything else needs its folder.
+    for (std::string_view file : {batch ? std::string_view() : o.report, o.diagram}) {
+        if (file.empty() || file == kStandardOutput)
+            continue;
+        const std::string name(file);
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) { // written into, as writeFile does
+            if (::access(name.c_str(), W_OK) != 0)
+                cannotWrite(name, errno);
+            continue;
+        }
+        const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+        const std::string dir = folder.empty() ? "." : folder.string();
+        if (!isFolder(dir))
+            throw UsageError("cannot write '" + name + "': '" + dir + "' is not a folder");
+        if (::access(dir.c_str(), W_OK) != 0)
+            cannotWrite(name, errno);
+    }
+    if (!batch || o.report.empty())
+        return;
+    // The folder of a batch's sheets is made when missing; its parent must exist.
+    const std::string folder(o.report);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(folder), ec) && !isFolder(folder))
+        throw UsageError("--report in a batch names a folder for one sheet per row; '" + folder +
+                         "' is not one");
+    if (!isFolder(folder) && ::mkdir(folder.c_str(), 0777) != 0)
+        throw UsageError("cannot make the folder '" + folder + "' for the sheets: " + std::strerror(errno));
+    if (::access(folder.c_str(), W_OK) != 0)
+        throw UsageError("cannot write sheets into '" + folder + "': " + std::strerror(errno));
+}
+
+bool writesToStandardOutput(const ReportOptions &o)
+{
+    return isStandardOutput(o.diagram, o.standardOutput) || isStandardOutput(o.report, o.standardOutput);
+}
+
+std::string SheetNames::take(const RowInput &in, long row)
+{
+    // Letters of any script stay; only what a file name cannot hold or would hide it goes.
+    std::string name;
+    bool leading = true; // leading dots would hide the file
+    if (in.id)
+        for (char c : *in.id) {
+            const auto u = static_cast<unsigned char>(c);
+            leading = leading && c == '.';
+            name += c == '/' || u < 0x20 || u == 0x7f || leading ? '_' : c;
+        }
+    if (name.empty())
+        name = "row" + std::to_string(row);
+    if (name.size() > kMaxName)
+        throw UsageError("the id is too long for a sheet's file name (" + std::to_string(name.size()) +
+                         " bytes, at most " + std::to_string(kMaxName) + ")");
+    // Two rows never share a sheet: a later one that would land on an earlier one's name
+    // gets the first free number.
+    std::string file = name + ".pdf";
+    for (int n = 2; !taken_.insert(file).second; ++n)
+        file = name + "_" + std::to_string(n) + ".pdf";
+    return file;
 }
 
 std::string diagramCsv(const BeamLoad &load, int precision)
@@ -139,25 +236,31 @@ std::string diagramCsv(const BeamLoad &load, int precision)
     return csv;
 }
 
-void writeReports(const ReportOptions &o, const RowInput &in, const Result &r, long row)
+void writeReports(const ReportOptions &o, const RowInput &in, const Result &r, std::string_view sheet)
 {
     if (!o.diagram.empty() && in.loadCase) {
         if (!r.error.empty())
             throw UsageError("no diagram: the calculation failed (" + r.error + ")");
         const profil &p = r.record;
-        writeAtomically(std::string(o.diagram), diagramCsv({in.loadCase, p.laenge, p.punktlast,
-                                                            p.streckenlast, p.emodul, p.traegheitsmoment},
-                                                           in.precision));
+        const std::string csv = diagramCsv(
+            {in.loadCase, p.laenge, p.punktlast, p.streckenlast, p.emodul, p.traegheitsmoment}, in.precision);
+        if (o.standardOutput && isStandardOutput(o.diagram, o.standardOutput))
+            *o.standardOutput << csv;
+        else
+            writeFile(std::string(o.diagram), csv);
     }
     if (o.report.empty())
         return;
     const bool german = o.german.value_or(startsGerman());
-    const SheetContent sheet = buildSheet(in, r, r.record, german, today(), std::string(o.version));
+    const SheetContent content = buildSheet(in, r, r.record, german, today(), std::string(o.version));
     std::string path(o.report);
-    if (row > 0)
-        path = (std::filesystem::path(path) / sheetName(in, row)).string();
+    if (!sheet.empty())
+        path = (std::filesystem::path(path) / sheet).string();
 #ifdef KURVEX_WITH_SHEET
-    writeAtomically(path, renderSheetPdf(sheet));
+    if (sheet.empty() && o.standardOutput && isStandardOutput(path, o.standardOutput))
+        *o.standardOutput << renderSheetPdf(content);
+    else
+        writeFile(path, renderSheetPdf(content));
 #else
     throw UsageError("this kurvex-calc was built without the calculation sheet");
 #endif
@@ -170,7 +273,11 @@ void writeBeamReport(const ReportOptions &o, const BeamInput &in, const BeamResu
     const bool german = o.german.value_or(startsGerman());
     const SheetContent sheet = buildBeamSheet(in, r, german, today(), std::string(o.version));
 #ifdef KURVEX_WITH_SHEET
-    writeAtomically(std::string(o.report), renderSheetPdf(sheet));
+    const std::string pdf = renderSheetPdf(sheet);
+    if (o.standardOutput && isStandardOutput(o.report, o.standardOutput))
+        *o.standardOutput << pdf;
+    else
+        writeFile(std::string(o.report), pdf);
 #else
     throw UsageError("this kurvex-calc was built without the calculation sheet");
 #endif

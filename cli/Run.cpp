@@ -6,9 +6,12 @@
 #include "sections/Materials.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
@@ -29,92 +32,146 @@ struct Column {
     Field field;
 };
 
-// What each header cell names, looked up once for the whole batch.
-std::vector<Column> readHeader(CsvReader &reader)
+bool sameLetters(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// A header cell's column, in any case as long as that names one column: "Shape", "RHO"
+// and "FY" do, but "H" and "h" stay two dimensions.
+std::optional<Field> headerField(std::string_view name)
+{
+    if (auto field = fieldByName(name))
+        return field;
+    std::optional<Field> found;
+    int matches = 0;
+    auto consider = [&](std::string_view known) {
+        if (sameLetters(name, known)) {
+            found = fieldByName(known);
+            ++matches;
+        }
+    };
+    for (std::string_view key : {"shape", "case", "precision", "material", "id", "profile"})
+        consider(key);
+    for (const ValueRow &v : kValues)
+        consider(v.name);
+    return matches == 1 ? found : std::nullopt;
+}
+
+// What each header cell names, looked up once for the whole batch. A last empty cell
+// (spreadsheets end every line with a comma) names nothing.
+std::vector<Column> readHeader(CsvReader &reader, std::size_t &cellCount)
 {
     std::vector<std::string_view> cells;
     if (!reader.next(cells))
         throw UsageError("the input is empty; a batch starts with a header row");
+    cellCount = cells.size();
+    if (cells.size() > 1 && cells.back().empty())
+        cells.pop_back();
     std::vector<Column> columns;
     for (std::string_view name : cells) {
-        const auto field = fieldByName(name);
+        const auto field = headerField(name);
+        if (!field && name.find(';') != std::string_view::npos)
+            throw UsageError(where(reader.line(), name) +
+                             "unknown column; the header looks separated by semicolons: use commas");
         if (!field)
             throw UsageError(where(reader.line(), name) + "unknown column (see --help for the names)");
         for (const Column &c : columns)
-            if (c.name == name)
+            if (c.field.kind == field->kind && c.field.value == field->value)
                 throw UsageError(where(reader.line(), name) + "the column appears twice");
         columns.push_back({std::string(name), *field});
     }
     return columns;
 }
 
-BeamInput beamOptions(const Options &o)
+// A row that could not be calculated: nothing but the error.
+void rowError(Result &result, std::string error)
 {
-    BeamInput b;
-    b.row = o.defaults;
-    b.supports = o.supports;
-    b.hinges = o.hinges;
-    b.loads = o.loads;
-    b.at = o.at;
-    b.selfWeight = o.selfWeight;
-    b.shearDeformation = o.shearDeformation;
-    b.G = o.G;
-    b.nu = o.nu;
-    return b;
+    for (std::string &t : result.texts)
+        t.clear();
+    for (std::string &t : result.more)
+        t.clear();
+    result.verdict = {};
+    result.error = std::move(error);
 }
 
-int runBeamsFile(const Options &o, std::FILE *in, std::FILE *out)
+// Reads the next record into `row`; false at the end. A fault of the record or of one of
+// its cells becomes the row's error, so that the batch goes on with the next row.
+bool readRow(CsvReader &reader, const std::vector<Column> &columns, std::size_t cellCount,
+             std::vector<std::string_view> &cells, RowInput &row, std::string &error)
 {
-    const std::string name(o.beams);
-    std::FILE *file = name == "-" ? in : std::fopen(name.c_str(), "rb");
-    if (!file)
-        throw UsageError("cannot read '" + name + "': " + std::strerror(errno));
-    struct Closer {
-        std::FILE *file, *in;
-        ~Closer()
-        {
-            if (file != in)
-                std::fclose(file);
+    error.clear();
+    try {
+        if (!reader.next(cells))
+            return false;
+    } catch (const CsvError &e) {
+        error = where(e.line(), {}) + e.what();
+        return true;
+    }
+    // Cells under the last, empty header cell must be empty too.
+    if (cells.size() == cellCount && cellCount > columns.size() && !cells.back().empty())
+        error = where(reader.line(), {}) + "a value in the last column, which has no name in the header";
+    else if (cells.size() != cellCount && cells.size() != columns.size())
+        error = where(reader.line(), {}) + std::to_string(cells.size()) + " cells, but the header has " +
+                std::to_string(columns.size()) + (columns.size() == 1 ? " column" : " columns");
+    if (!error.empty())
+        return true;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (cells[i].empty())
+            continue; // the default
+        try {
+            setField(row, columns[i].field, cells[i]);
+        } catch (const UsageError &e) {
+            error = where(reader.line(), columns[i].name) + e.what();
+            return true;
         }
-    } closer{file, in};
-    Output output(out);
-    // A producer streaming beams into standard input sees each result as it comes.
-    return runBeams(file, beamOptions(o), o.format.value_or(Format::Json), output, file == in);
+    }
+    if (!row.shape)
+        error = where(reader.line(), "shape") + "no shape in the row and no --shape";
+    return true;
 }
 
 } // namespace
 
 int runBatch(CsvReader &reader, const RowInput &defaults, Format format, Output &out,
-             const ReportOptions *reports)
+             const ReportOptions *reports, bool flushEachRow)
 {
-    long rowNumber = 0;
-    const std::vector<Column> columns = readHeader(reader);
+    std::size_t cellCount = 0;
+    const std::vector<Column> columns = readHeader(reader, cellCount);
     writeHeader(format, out);
     std::vector<std::string_view> cells;
     Result result;
+    SheetNames sheets;
+    std::string error;
     int status = kOk;
-    while (reader.next(cells)) {
-        if (cells.size() > columns.size())
-            throw UsageError(where(reader.line(), {}) + "more cells (" + std::to_string(cells.size()) +
-                             ") than columns (" + std::to_string(columns.size()) + ")");
+    for (long rowNumber = 1;; ++rowNumber) {
         RowInput row = defaults;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (cells[i].empty())
-                continue; // the default
+        if (!readRow(reader, columns, cellCount, cells, row, error))
+            break;
+        const bool calculated = error.empty();
+        if (calculated) {
+            calculate(row, result);
+        } else {
+            rowError(result, std::move(error));
+            row.profile.reset(); // its catalogue values would be results of a row that has none
+        }
+        std::string sheet;
+        if (calculated && reports && !reports->report.empty()) {
             try {
-                setField(row, columns[i].field, cells[i]);
+                sheet = sheets.take(row, rowNumber);
             } catch (const UsageError &e) {
-                throw UsageError(where(reader.line(), columns[i].name) + e.what());
+                rowError(result, e.what());
             }
         }
-        if (!row.shape)
-            throw UsageError(where(reader.line(), "shape") + "no shape in the row and no --shape");
-        calculate(row, result);
         if (!result.error.empty())
             status = kRowError;
         writeRow(format, row, result, out);
-        if (reports)
-            writeReports(*reports, row, result, ++rowNumber);
+        if (!sheet.empty())
+            writeReports(*reports, row, result, sheet);
+        if (flushEachRow && !reader.buffered()) // the next read may wait for the writer
+            out.push();
     }
     return status;
 }
@@ -125,10 +182,18 @@ std::string helpText(std::string_view version)
         "kurvex-calc " + std::string(version) + R"( - bending of a straight beam, as in the Kurvex window
 
 Usage:
-  kurvex-calc --shape SHAPE [--case N] [--precision N] [--material NAME]
-              [--format text|csv|json] [NAME=VALUE ...]
-  kurvex-calc --batch FILE|- [--precision N] [--material NAME] [--format csv|json]
+  kurvex-calc --shape SHAPE|--profile NAME [--case N] [--precision N] [--material NAME]
+              [--format text|csv|json] [--report FILE.pdf] [--lang de|en]
+              [--diagram FILE.csv|-] [NAME=VALUE ...]
+  kurvex-calc --batch FILE|- [--shape SHAPE|--profile NAME] [--case N] [--precision N]
+              [--material NAME] [--format csv|json] [--report FOLDER] [--lang de|en]
               [NAME=VALUE ...]
+  kurvex-calc --shape SHAPE|--profile NAME --support X:TYPE ... [--hinge X ...]
+              [--load KIND:... ...] [--self-weight] [--shear-deformation] [--at X ...]
+              [--precision N] [--material NAME] [--format text|csv|json]
+              [--report FILE.pdf] [--lang de|en] [--diagram FILE.csv|-] [NAME=VALUE ...]
+  kurvex-calc --beams FILE|- [--shape SHAPE|--profile NAME] [--precision N]
+              [--material NAME] [--format json|csv] [NAME=VALUE ...]
   kurvex-calc --list-profiles [FAMILY]
   kurvex-calc --help | --version
 
@@ -141,7 +206,15 @@ Shapes (number or name; the dimensions each one uses):
                 dims += std::string(dims.empty() ? "" : " ") + kDimensions[i].letter;
         const std::string key = s.key;
         h += "  " + std::string(s.number < 10 ? " " : "") + std::to_string(s.number) + "  " + key +
-             std::string(11 - key.size(), ' ') + dims + "\n";
+             std::string(11 - key.size(), ' ') + dims;
+        // Which letter is which part where the names alone do not tell.
+        static constexpr std::array<std::string_view, 6> kParts = {
+            "channel open upwards",   "channel open downwards",       "channel open to the side", "",
+            "flange s on top, web t", "flange t at the bottom, web s"};
+        if (s.number >= 7 && !kParts[static_cast<std::size_t>(s.number - 7)].empty())
+            h += std::string(10 - dims.size(), ' ') + "(" +
+                 std::string(kParts[static_cast<std::size_t>(s.number - 7)]) + ")";
+        h += "\n";
     }
     h += R"(
 Load cases (--case; without it only area, mass, I and W):
@@ -169,12 +242,37 @@ Values (NAME=VALUE, '.' as decimal separator; the window's defaults when not giv
                deflection_r is the deflection with I_r. Without --material, E= or rho=
                the section is steel S235 (its fy only when limit= asks for a check).
                --profile and --shape (or a shape column) together are a usage error.
---report FILE.pdf  a calculation sheet (one A4 page); in a batch a folder, one sheet
-               per row named by id or row number
+--report FILE.pdf  a calculation sheet (one A4 page); in a batch a folder (made when
+               missing), one sheet per row named by its id or row number, a number added
+               where two rows would share a name
 --lang de|en   the sheet's language (default: the window's start language)
 --diagram FILE.csv  x, V, M, w at 101 points along the beam (needs --case); x = 0 at
                the left end as drawn (a cantilever's free end, its clamp at x = L), M
-               positive where the beam sags, w positive downwards (also on the sheet)
+               positive where the beam sags, w positive downwards (also on the sheet);
+               '-' (or /dev/stdout, also for --report) writes them to standard output
+               instead of the results
+               A regular file is replaced whole; a device or a FIFO (/dev/null,
+               /dev/stdout) is written into.
+
+Beams on supports (instead of --case): any number of each, x in mm from the left end
+--support X:pin|X:roller|X:fixed|X:spring:K   K in N/mm; a roller is a pin
+--hinge X      a hinge inside the beam (no moment there)
+--load point:X:F | udl:X1:X2:Q | linear:X1:X2:Q1:Q2 | moment:X:M
+               N, N/m, Nm; downwards and clockwise positive
+--self-weight  adds rho·g·A over the whole length (g = 9.81 m/s²)
+--shear-deformation  adds the shear part of the deflection; needs G=MPa or nu=
+--at X         V, M, theta, w at X (both sides where they jump)
+--beams FILE   one JSON object per line (id, shape or profile, dimensions, material, L,
+               E, rho, supports [{x, type, k}], hinges [x], loads [{type, x or x1 x2,
+               F, q, q1 q2 or M}], self_weight, shear_deformation, G, nu, fy, limit, at
+               [x]); a bad line is that beam's error. '-' reads standard input.
+               A beam's results: reactions (R upwards positive, a clamp's M clockwise),
+               M_max M_min (sagging positive) V_max_abs w_max w_min (downwards
+               positive), each with its x, exact (not sampled); the stresses at both
+               edges where |M| is largest (and at the largest moment of the other sign);
+               per span the largest |w| against span/limit (an overhang 2·length/limit);
+               --diagram writes x, V, M, theta, w at 201 points plus every jump and
+               extreme. A beam that can move is its error.
 
 Output: area mass I W deflection moment stress strain (the window's texts), e W_top
 W_bottom stress_top stress_bottom stress_max, and with a check utilisation
@@ -186,7 +284,11 @@ The check: characteristic bending stress against the given strength and the
 deflection against L/limit; no partial factors, no self-weight unless given as q,
 no shear, lateral-torsional or local buckling check; timber: f_m,k without k_mod.
 A section that cannot exist (d > D, 2·s > H, ...) is the row's error.
-Exit status: 0 all rows calculated, 1 a row has an error, 2 a usage error.
+A row that cannot be read (a bad cell, too few or too many cells) is that row's error;
+the batch goes on. A UTF-8 byte-order mark, CRLF line ends, header names in any case and
+a last empty header cell (as spreadsheets save) are fine.
+Exit status: 0 all rows calculated, 1 a row has an error, 2 a usage error, 3 standard
+output could not be written.
 
 Materials (--material NAME or a material column; fill rho, E and fy unless given):
 )";
@@ -215,89 +317,147 @@ Materials (--material NAME or a material column; fill rho, E and fy unless given
     return h;
 }
 
-int run(std::span<char *const> args, std::string_view version, std::FILE *in, std::FILE *out, std::FILE *err)
+namespace {
+
+// A pipe, socket or terminal: someone may be reading as the rows come.
+bool isStream(std::FILE *file)
 {
-    try {
-        const Options o = parseOptions(args);
-        switch (o.mode) {
-        case Options::Mode::Help:
-            std::fputs(helpText(version).c_str(), out);
-            return kOk;
-        case Options::Mode::Version:
-            std::fprintf(out, "%.*s\n", static_cast<int>(version.size()), version.data());
-            return kOk;
-        case Options::Mode::ListProfiles:
-            std::fputs(listProfiles(o.family).c_str(), out);
-            return kOk;
-        case Options::Mode::Calculate: {
-            const BeamInput beam = beamOptions(o);
-            if (isGeneralBeam(beam)) {
-                BeamResult result;
-                solveBeam(beam, result);
-                Output output(out);
-                const Format format = o.format.value_or(Format::Text);
-                writeBeamHeader(format, output);
-                writeBeam(format, beam, result, output);
-                if (!o.reports.diagram.empty() && result.solution)
-                    writeFile(std::string(o.reports.diagram),
-                              beamDiagramCsv(*result.solution, o.defaults.precision));
-                ReportOptions reports = o.reports;
-                reports.version = version;
-                writeBeamReport(reports, beam, result);
-                return result.error.empty() ? kOk : kRowError;
-            }
-            Result result;
-            calculate(o.defaults, result);
-            Output output(out);
+    struct stat st {};
+    return ::fstat(fileno(file), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode);
+}
+
+BeamInput beamOptions(const Options &o)
+{
+    BeamInput b;
+    b.row = o.defaults;
+    b.supports = o.supports;
+    b.hinges = o.hinges;
+    b.loads = o.loads;
+    b.at = o.at;
+    b.selfWeight = o.selfWeight;
+    b.shearDeformation = o.shearDeformation;
+    b.G = o.G;
+    b.nu = o.nu;
+    return b;
+}
+
+// One beam given by supports and loads: its results, diagram and sheet.
+int runBeam(const Options &o, const BeamInput &beam, std::string_view version, Output &output)
+{
+    BeamResult result;
+    solveBeam(beam, result);
+    ReportOptions reports = o.reports;
+    reports.version = version;
+    reports.standardOutput = &output;
+    if (!writesToStandardOutput(reports)) {
+        const Format format = o.format.value_or(Format::Text);
+        writeBeamHeader(format, output);
+        writeBeam(format, beam, result, output);
+    }
+    if (!o.reports.diagram.empty() && result.solution) {
+        const std::string csv = beamDiagramCsv(*result.solution, o.defaults.precision);
+        if (isStandardOutput(o.reports.diagram, &output))
+            output << csv;
+        else
+            writeFile(std::string(o.reports.diagram), csv);
+    }
+    writeBeamReport(reports, beam, result);
+    return result.error.empty() ? kOk : kRowError;
+}
+
+int runOptions(const Options &o, std::string_view version, std::FILE *in, Output &output)
+{
+    switch (o.mode) {
+    case Options::Mode::Help:
+        output << helpText(version);
+        return kOk;
+    case Options::Mode::Version:
+        output << version << '\n';
+        return kOk;
+    case Options::Mode::ListProfiles:
+        output << listProfiles(o.family);
+        return kOk;
+    case Options::Mode::Calculate: {
+        if (const BeamInput beam = beamOptions(o); isGeneralBeam(beam))
+            return runBeam(o, beam, version, output);
+        Result result;
+        calculate(o.defaults, result);
+        ReportOptions reports = o.reports;
+        reports.version = version;
+        reports.standardOutput = &output;
+        // A diagram or sheet on standard output is all that goes there.
+        if (!writesToStandardOutput(reports)) {
             const Format format = o.format.value_or(Format::Text);
             writeHeader(format, output);
             writeRow(format, o.defaults, result, output);
-            ReportOptions reports = o.reports;
-            reports.version = version;
-            writeReports(reports, o.defaults, result, 0);
-            return result.error.empty() ? kOk : kRowError;
         }
-        case Options::Mode::Batch:
-            break;
-        case Options::Mode::Beams:
-            return runBeamsFile(o, in, out);
-        }
-        std::FILE *file = in;
-        const std::string name(o.batch);
-        if (name != "-") {
-            file = std::fopen(name.c_str(), "rb");
-            if (!file)
-                throw UsageError("cannot read '" + name + "': " + std::strerror(errno));
-        }
-        const std::string label = name == "-" ? "standard input" : name;
-        // Closes the file however the batch ends.
-        struct Closer {
-            std::FILE *file, *in;
-            ~Closer()
-            {
-                if (file != in)
-                    std::fclose(file);
-            }
-        } closer{file, in};
-        int status;
-        try {
-            CsvReader reader(file);
-            Output output(out);
-            ReportOptions reports = o.reports;
-            reports.version = version;
-            status = runBatch(reader, o.defaults, o.format.value_or(Format::Csv), output, &reports);
-        } catch (const CsvError &e) {
-            throw UsageError(label + ": line " + std::to_string(e.line()) + ": " + e.what());
-        } catch (const std::system_error &e) {
-            throw UsageError("cannot read '" + label + "': " + e.code().message());
-        } catch (const UsageError &e) {
-            throw UsageError(label + ": " + e.what());
-        }
-        return status;
-    } catch (const UsageError &e) {
-        std::fprintf(err, "kurvex-calc: %s\nTry 'kurvex-calc --help'.\n", e.what());
-        return kUsage;
+        writeReports(reports, o.defaults, result);
+        return result.error.empty() ? kOk : kRowError;
     }
+    case Options::Mode::Batch:
+    case Options::Mode::Beams:
+        break;
+    }
+    std::FILE *file = in;
+    const std::string name(o.mode == Options::Mode::Beams ? o.beams : o.batch);
+    const bool standardInput = name == kStandardOutput;
+    if (!standardInput) {
+        file = std::fopen(name.c_str(), "rb");
+        if (!file)
+            throw UsageError("cannot read '" + name + "': " + std::strerror(errno));
+    }
+    const std::string label = standardInput ? "standard input" : name;
+    // Closes the file however the batch ends.
+    struct Closer {
+        std::FILE *file, *in;
+        ~Closer()
+        {
+            if (file != in)
+                std::fclose(file);
+        }
+    } closer{file, in};
+    if (o.mode == Options::Mode::Beams)
+        // A producer streaming beams into standard input sees each result as it comes.
+        return runBeams(file, beamOptions(o), o.format.value_or(Format::Json), output,
+                        isStream(file) && isStream(output.file()));
+    try {
+        CsvReader reader(file);
+        ReportOptions reports = o.reports;
+        reports.version = version;
+        // Rows from a pipe may come slowly; whoever reads ours gets each at once. Files
+        // keep the large buffer.
+        const bool flushEachRow = isStream(file) && isStream(output.file());
+        return runBatch(reader, o.defaults, o.format.value_or(Format::Csv), output, &reports, flushEachRow);
+    } catch (const CsvError &e) {
+        throw UsageError(label + ": line " + std::to_string(e.line()) + ": " + e.what());
+    } catch (const std::system_error &e) {
+        throw UsageError("cannot read '" + label + "': " + e.code().message());
+    } catch (const UsageError &e) {
+        throw UsageError(label + ": " + e.what());
+    }
+}
+
+} // namespace
+
+int run(std::span<char *const> args, std::string_view version, std::FILE *in, std::FILE *out, std::FILE *err)
+{
+    int status = kOk;
+    try {
+        Output output(out);
+        try {
+            status = runOptions(parseOptions(args), version, in, output);
+        } catch (const UsageError &e) {
+            std::fprintf(err, "kurvex-calc: %s\nTry 'kurvex-calc --help'.\n", e.what());
+            status = kUsage;
+        }
+        output.push();
+    } catch (const OutputError &e) {
+        // A reader that has gone (`| head`) wants no more and no message.
+        if (e.error() != EPIPE)
+            std::fprintf(err, "kurvex-calc: cannot write standard output: %s\n", e.what());
+        return kOutputError;
+    }
+    return status;
 }
 
 } // namespace kurvex::cli

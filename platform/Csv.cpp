@@ -3,18 +3,26 @@
 
 #include <cerrno>
 #include <system_error>
+#include <unistd.h>
 
 namespace kurvex {
 
 namespace {
+// What the descriptor has now rather than a full buffer, so that the rows of a slow
+// writer at the other end of a pipe are read as they come.
 std::size_t readFile(void *context, char *buffer, std::size_t size)
 {
-    auto *file = static_cast<std::FILE *>(context);
-    const std::size_t n = std::fread(buffer, 1, size, file);
-    if (n == 0 && std::ferror(file))
-        throw std::system_error(errno, std::generic_category());
-    return n;
+    const int fd = fileno(static_cast<std::FILE *>(context));
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            throw std::system_error(errno, std::generic_category());
+    }
 }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 } // namespace
 
 CsvReader::CsvReader(Read read, void *context) : read_(read), context_(context), buffer_(1 << 16) {}
@@ -29,18 +37,42 @@ bool CsvReader::fill()
         return false;
     if (!read_) { // the whole text is the one buffer
         eof_ = true;
-        pos_ = 0;
+        pos_ = memory_.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
         end_ = memory_.size();
-        return end_ > 0;
+        return end_ > pos_;
     }
-    pos_ = 0;
-    end_ = read_(context_, buffer_.data(), buffer_.size());
+    do { // until there is something after a byte-order mark, or the end
+        pos_ = 0;
+        end_ = read_(context_, buffer_.data(), buffer_.size());
+        if (atStart_) { // the mark may come in pieces
+            atStart_ = false;
+            while (end_ > 0 && end_ < kByteOrderMark.size() &&
+                   kByteOrderMark.starts_with(std::string_view(buffer_.data(), end_))) {
+                const std::size_t n = read_(context_, buffer_.data() + end_, buffer_.size() - end_);
+                if (n == 0)
+                    break;
+                end_ += n;
+            }
+            if (std::string_view(buffer_.data(), end_).starts_with(kByteOrderMark))
+                pos_ = kByteOrderMark.size();
+        }
+    } while (end_ > 0 && pos_ == end_);
     eof_ = end_ == 0;
     return !eof_;
 }
 
-void CsvReader::fail(const std::string &what) const
+void CsvReader::fail(const std::string &what)
 {
+    // The rest of the line goes with the bad record, so that reading can go on after it.
+    const char *data = read_ ? buffer_.data() : memory_.data();
+    for (;;) {
+        if (pos_ == end_ && !fill())
+            break;
+        if (data[pos_++] == '\n') {
+            ++line_;
+            break;
+        }
+    }
     throw CsvError(recordLine_, what);
 }
 
@@ -85,8 +117,10 @@ bool CsvReader::next(std::vector<std::string_view> &fields)
             }
             const char c = data[pos_++];
             if (state == State::AfterCR) {
-                if (c != '\n')
+                if (c != '\n') {
+                    --line_; // the carriage return did not end a line after all
                     fail("a carriage return not followed by a line feed");
+                }
                 break;
             }
             if (state == State::Quoted) {

@@ -30,16 +30,19 @@ public:
     explicit CsvReader(std::FILE *file);       // a read error throws std::system_error
     explicit CsvReader(std::string_view text); // the text must outlive the reader
 
-    // The next record, or false at the end. Empty lines are skipped. The views stay valid
-    // until the next call. Throws CsvError.
+    // The next record, or false at the end. Empty lines and a UTF-8 byte-order mark at the
+    // start are skipped. The views stay valid until the next call. Throws CsvError for a
+    // malformed record, which ends at the end of its line; the next call reads on after it.
     bool next(std::vector<std::string_view> &fields);
     long line() const { return recordLine_; }
+    // Whether the next record can start without waiting for the source.
+    bool buffered() const { return pos_ < end_; }
     // A record longer than this is an error rather than a reason to grow without bound.
     static constexpr std::size_t kMaxRecord = 1 << 20;
 
 private:
     bool fill();
-    [[noreturn]] void fail(const std::string &what) const;
+    [[noreturn]] void fail(const std::string &what);
 
     Read read_;
     void *context_;
@@ -47,6 +50,7 @@ private:
     std::vector<char> buffer_;
     std::size_t pos_ = 0, end_ = 0;
     bool eof_ = false;
+    bool atStart_ = true;             // a UTF-8 byte-order mark may open the input
     std::string record_;              // the unquoted fields, one after the other
     std::vector<std::size_t> starts_; // where each field begins in record_
     long line_ = 1, recordLine_ = 0;

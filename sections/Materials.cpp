@@ -2,6 +2,9 @@
 #include "sections/Materials.h"
 
 #include "platform/Csv.h"
+#include "sections/Sections.h"
+
+#include <cctype>
 
 #include <vector>
 
@@ -30,12 +33,36 @@ std::span<const Material> materials()
     return rows;
 }
 
+namespace {
+std::string upper(std::string_view s)
+{
+    std::string out(s);
+    for (char &c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+} // namespace
+
 const Material *materialByKey(std::string_view key)
 {
+    const std::string wanted = upper(key);
     for (const Material &m : materials())
-        if (m.key == key)
+        if (upper(m.key) == wanted)
             return &m;
     return nullptr;
+}
+
+const Material &closestMaterial(std::string_view key)
+{
+    const std::string wanted = upper(key);
+    const Material *best = &materials().front();
+    std::size_t distance = std::string::npos;
+    for (const Material &m : materials())
+        if (const std::size_t d = editDistance(wanted, upper(m.key)); d < distance) {
+            distance = d;
+            best = &m;
+        }
+    return *best;
 }
 
 } // namespace kurvex

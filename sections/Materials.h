@@ -19,7 +19,10 @@ struct Material {
 
 std::span<const Material> materials();
 
-// The material with this key (case-sensitive), or nullptr.
+// The material with this key in any case ("s235" is S235), or nullptr.
 const Material *materialByKey(std::string_view key);
+
+// The known material whose key is nearest to the text, for an "unknown material" hint.
+const Material &closestMaterial(std::string_view key);
 
 } // namespace kurvex

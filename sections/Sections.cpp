@@ -142,6 +142,8 @@ const std::vector<StandardSection> &table()
     return rows;
 }
 
+} // namespace
+
 std::size_t editDistance(const std::string &a, const std::string &b)
 {
     std::vector<std::size_t> row(b.size() + 1);
@@ -158,6 +160,8 @@ std::size_t editDistance(const std::string &a, const std::string &b)
     }
     return row[b.size()];
 }
+
+namespace {
 
 // Moments of parts about the bottom edge (y = 0), added with a sign.
 struct Moments {

@@ -39,6 +39,9 @@ std::optional<StandardSection> findSection(std::string_view name);
 // Up to `count` listed names closest to an unknown one, best first.
 std::vector<std::string> closestSections(std::string_view name, std::size_t count = 3);
 
+// Levenshtein distance: single-character insertions, deletions and substitutions.
+std::size_t editDistance(const std::string &a, const std::string &b);
+
 // The listed sections of one family (case-insensitive), or of all with an empty name.
 std::vector<StandardSection> listSections(std::string_view family = {});
 // The families in table order, FL and RD last.

@@ -36,7 +36,10 @@ inline std::string slurp(const std::filesystem::path &p)
     return s.str();
 }
 
-inline CalcRun runCalc(const std::vector<std::string> &args, const std::string &input = {})
+// `output` redirects standard output as the shell would (e.g. ">/some/file", ">&-");
+// empty: it is collected into CalcRun::out.
+inline CalcRun runCalc(const std::vector<std::string> &args, const std::string &input = {},
+                       const std::string &output = {})
 {
     const auto dir =
         std::filesystem::temp_directory_path() / ("kurvex-calc-run-" + std::to_string(::getpid()));
@@ -45,8 +48,9 @@ inline CalcRun runCalc(const std::vector<std::string> &args, const std::string &
     std::string command = shellQuoted(KURVEX_CALC_PATH);
     for (const std::string &a : args)
         command += " " + shellQuoted(a);
-    command += " <" + shellQuoted((dir / "in").string()) + " >" + shellQuoted((dir / "out").string()) +
-               " 2>" + shellQuoted((dir / "err").string());
+    command += " <" + shellQuoted((dir / "in").string()) + " " +
+               (output.empty() ? ">" + shellQuoted((dir / "out").string()) : output) + " 2>" +
+               shellQuoted((dir / "err").string());
     CalcRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -338,10 +338,10 @@ TEST_F(Sheet, AProfileColumnInABatch)
     // HEB 200 with H = 210: (210 - 2*15)*9 + 2*200*15
     EXPECT_NE(higher.find("\"area\":7620,"), std::string::npos) << higher;
     const Ran bad = run({"--batch", "-"}, "profile\nIPE 210\n");
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.err.find("line 2, column 'profile': unknown profile 'IPE 210'; closest: IPE 200"),
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("line 2, column 'profile': unknown profile 'IPE 210'; closest: IPE 200"),
               std::string::npos)
-        << bad.err;
+        << bad.out;
 }
 
 // Where rounding a section's own figure faults (precision 308) or a bar is beyond any
@@ -393,8 +393,9 @@ TEST_F(Sheet, ABatchWritesOneSheetPerRowNamedByIdOrRowNumber)
                                                                               ",2,2,2000,\n"
                                                                               "a/b,3,3,500,0\n"
                                                                               "..,profile-less,,,\n");
-    // The last row has an unknown shape: a usage error after three sheets.
-    EXPECT_EQ(r.status, 2) << r.err;
+    // The last row has an unknown shape: that row's error, and no sheet for it.
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 3);
     EXPECT_TRUE(fs::exists(out / "first.pdf"));
     EXPECT_TRUE(fs::exists(out / "row2.pdf"));
     ASSERT_TRUE(fs::exists(out / "a_b.pdf"));
@@ -627,7 +628,7 @@ TEST_F(Sheet, UsageErrorsOfTheNewOptions)
     const Bad bad[] = {
         {{"--shape", "1", "--diagram", "d.csv"}, "needs a load case"},
         {{"--shape", "1", "--lang", "fr"}, "unknown language"},
-        {{"--batch", "-", "--report", "not-a-folder.pdf"}, "names a folder"},
+        {{"--batch", "-", "--report", "/dev/null"}, "names a folder"},
         {{"--batch", "-", "--diagram", "d.csv"}, "not of a batch"},
         {{"--profile", "IPE 210"}, "closest: IPE 200, IPE 220"},
         {{"--list-profiles", "XYZ"}, "unknown profile family"},
