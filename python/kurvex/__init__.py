@@ -245,7 +245,10 @@ def calculate_table(columns: Any, *, texts: bool = False) -> Any:
     ``columns`` maps kurvex-calc's batch column names (shape, case, precision, material,
     profile, id and the NAME=VALUE names, units as in :func:`calculate`) to sequences or
     NumPy arrays of one length, or is a pandas DataFrame with those columns. A missing
-    setting (None) takes the default; a NaN value is that row's error.
+    setting (None) takes the default. A NaN counts as not given, as an empty cell of a
+    batch, where the row does not need the value (a dimension its shape does not use or
+    its profile fills, the load its case does not read, a value its material gives, fy
+    and limit), so one table can mix shapes and cases; a NaN the row needs is its error.
 
     Returns the results column-wise: a DataFrame when given one, else a dict of NumPy
     arrays. By default the results are the unrounded float64 numbers of the calculation,

@@ -117,6 +117,25 @@ struct MaterialNumbers {
     double rho, E, fy;
 };
 
+// A NaN counts as not given, as an empty cell of a batch, where the row does not need the
+// value: a dimension its shape does not use or its profile fills, the load its case does
+// not read, a value its material gives, the optional fy and limit. So one table can mix
+// shapes and cases. Where the row needs the value, a NaN is the row's error.
+bool skipped(double v, std::size_t index, const ShapeRow &shape, bool profile, bool material, int loadCase)
+{
+    if (!std::isnan(v))
+        return false;
+    if (index < kDimensionCount)
+        return profile || !shape.uses[index];
+    const std::string_view name = cli::kValues[index].name;
+    if (name == "q" || name == "F") {
+        const Load wanted = name == "q" ? Load::Streckenlast : Load::Punktlast;
+        return !loadCase || kLoadCases[static_cast<std::size_t>(loadCase - 1)].load != wanted;
+    }
+    return index == cli::kFy || index == cli::kLimit ||
+           (material && (index == cli::kRho || index == cli::kE));
+}
+
 } // namespace
 
 Numbers calculateNumbers(const Table &t)
@@ -153,10 +172,12 @@ Numbers calculateNumbers(const Table &t)
             std::optional<double> fy, limit;
             for (std::size_t i = 0; i < cli::kValueCount; ++i) {
                 std::optional<double> v;
-                if (given[i] && !std::isnan(given[i][r]))
+                const bool has =
+                    given[i] && !skipped(given[i][r], i, *s.shape, s.profile, s.material, s.loadCase);
+                if (has && std::isnan(given[i][r]))
+                    v = StrToFloat("nan", '.'); // raises the converter's own message
+                else if (has)
                     v = given[i][r];
-                else if (given[i])
-                    v = StrToFloat("nan", '.'); // the converter's own message
                 else if (m && i == cli::kRho)
                     v = m->rho;
                 else if (m && i == cli::kE)
@@ -253,6 +274,9 @@ std::vector<TextRow> calculateTexts(const Table &t)
             continue;
         }
         for (std::size_t i = 0; i < t.values.size(); ++i) {
+            if (skipped(t.values[i].values[r], t.values[i].index, *row.shape, row.profile.has_value(),
+                        row.material, row.loadCase))
+                continue;
             valueTexts[i] = numberText(t.values[i].values[r]);
             row.values[t.values[i].index] = valueTexts[i];
         }
