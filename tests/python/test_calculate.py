@@ -191,3 +191,17 @@ def test_no_nan_in_a_row_without_error():
     assert 0 < ok.sum() < n
     for key in kurvex.RESULT_KEYS[:15]:
         assert np.isfinite(t[key][ok]).all(), key
+
+
+def test_load_case_sheet(tmp_path):
+    path = tmp_path / "sheet.pdf"
+    kurvex.report(str(path), profile="IPE 200", case=2, material="S235", L=6000, q=5000, lang="en")
+    assert path.read_bytes().startswith(b"%PDF")
+    import shutil
+    import subprocess
+
+    if shutil.which("pdftotext"):
+        text = subprocess.run(["pdftotext", str(path), "-"], capture_output=True, text=True).stdout
+        assert "Loading Case 2" in text and "IPE 200" in text
+    with pytest.raises(kurvex.InputError, match="needs a load case"):
+        kurvex.report(str(path), profile="IPE 200")
