@@ -218,24 +218,37 @@ def _number(name: str, value: Any) -> float:
     return float(value)
 
 
+def _check_label(name: str, v: Any) -> str:
+    if isinstance(v, Section):
+        return v.name
+    whole = isinstance(v, (int, np.integer)) and not isinstance(v, (bool, np.bool_))
+    if isinstance(v, str) or (whole and name in ("shape", "case", "precision", "id")):
+        return str(v)
+    kind = "texts or whole numbers" if name in ("shape", "case", "precision") else "texts"
+    raise TypeError(f"column '{name}' must hold {kind}, not {type(v).__name__}")
+
+
 def _setting_column(name: str, column: Any) -> Tuple[np.ndarray, List[str]]:
-    """Codes into the distinct labels; -1 for a missing cell (None, NaN): the default."""
-    values = list(column) if not isinstance(column, np.ndarray) else column.tolist()
+    """Codes into the distinct labels; -1 for a missing cell (None, NaN): the default.
+    Only the distinct labels are looked at, so a million rows of a few names cost little."""
+    array = np.asarray(column) if not isinstance(column, np.ndarray) else column
+    if array.dtype.kind in "iu":
+        uniques, codes = np.unique(array, return_inverse=True)
+        return codes.astype(np.int64), [_check_label(name, u) for u in uniques.tolist()]
+    try:
+        import pandas as pd
+    except ImportError:
+        pd = None
+    if pd is not None and array.dtype.kind in "OU":
+        codes, uniques = pd.factorize(array, use_na_sentinel=True)
+        return codes.astype(np.int64), [_check_label(name, u) for u in uniques.tolist()]
     labels: Dict[str, int] = {}
-    codes = np.empty(len(values), dtype=np.int64)
-    for i, v in enumerate(values):
+    codes = np.empty(len(array), dtype=np.int64)
+    for i, v in enumerate(array.tolist()):
         if v is None or (isinstance(v, float) and math.isnan(v)):
             codes[i] = -1
-            continue
-        if isinstance(v, Section):
-            v = v.name
-        if isinstance(v, bool) or not isinstance(v, (str, int, np.integer)) or (
-            name not in ("shape", "case", "precision") and not isinstance(v, str)
-        ):
-            if not (name == "id" and isinstance(v, (int, np.integer))):
-                raise TypeError(f"column '{name}' must hold texts{' or whole numbers' if name in ('shape', 'case', 'precision') else ''}, not {type(v).__name__}")
-        text = str(v)
-        codes[i] = labels.setdefault(text, len(labels))
+        else:
+            codes[i] = labels.setdefault(_check_label(name, v), len(labels))
     return codes, list(labels)
 
 
