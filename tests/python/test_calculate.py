@@ -195,6 +195,10 @@ def test_no_nan_in_a_row_without_error():
 
 def test_load_case_sheet(tmp_path):
     path = tmp_path / "sheet.pdf"
+    if not kurvex._core.sheets_available():  # a build without Qt (-DKURVEX_UI=OFF)
+        with pytest.raises(RuntimeError, match="without the calculation sheet"):
+            kurvex.report(str(path), profile="IPE 200", case=2, L=6000, q=5000)
+        return
     kurvex.report(str(path), profile="IPE 200", case=2, material="S235", L=6000, q=5000, lang="en")
     assert path.read_bytes().startswith(b"%PDF")
     import shutil
