@@ -1,0 +1,601 @@
+# SPDX-License-Identifier: MIT
+"""Kurvex's beam and section calculations for Python.
+
+The numbers are those of the Kurvex window and of ``kurvex-calc``, from the same C++
+libraries. Units throughout: lengths mm, forces N, line loads N/m, moments Nm,
+stresses and moduli MPa, densities g/cm³, spring stiffnesses N/mm. Loads and
+deflections are positive downwards, a sagging moment is positive, x runs from the
+left end.
+"""
+from __future__ import annotations
+
+import json
+import math
+import os
+from dataclasses import dataclass, field
+from typing import Any, Dict, Iterable, List, Mapping, Optional, Sequence, Tuple
+
+import numpy as np
+
+from . import _core
+from ._core import InputError
+
+__all__ = [
+    "InputError",
+    "Section",
+    "Material",
+    "section",
+    "sections",
+    "materials",
+    "calculate",
+    "calculate_table",
+    "Beam",
+    "Solution",
+    "Reaction",
+    "Span",
+    "report",
+    "RESULT_KEYS",
+    "VALUE_NAMES",
+]
+
+InputError.__doc__ = (
+    "A value, name or combination that the calculation cannot take; the message is "
+    "the command line's. A ValueError."
+)
+
+#: The numeric results of a load-case calculation, in kurvex-calc's order.
+RESULT_KEYS: Tuple[str, ...] = tuple(_core.result_keys())
+#: The NAME=VALUE inputs: dimensions (mm), L (mm), rho (g/cm³), E (MPa), q (N/m), F (N), fy (MPa), limit.
+VALUE_NAMES: Tuple[str, ...] = tuple(_core.value_names())
+_SETTINGS = ("shape", "case", "precision", "material", "profile", "id")
+
+
+@dataclass(frozen=True)
+class Section:
+    """A standard steel section.
+
+    ``h``, ``b``, ``tw``, ``tf``, ``r1``, ``r2`` are the catalogue dimensions in mm.
+    ``A`` (mm²), ``I`` (mm⁴), ``W`` (mm³), ``e`` (mm, centroid above the bottom edge),
+    ``W_top`` and ``W_bottom`` (mm³) come from the window's formulas for ``shape``
+    with ``dimensions``; ``A_r``, ``I_r``, ``W_r``, ``e_r`` are the catalogue geometry
+    with root, toe and corner radii.
+    """
+
+    name: str
+    family: str
+    shape: int
+    shape_key: str
+    h: float
+    b: float
+    tw: float
+    tf: float
+    r1: float
+    r2: float
+    dimensions: Dict[str, float]
+    A: float
+    I: float
+    W: float
+    e: float
+    W_top: float
+    W_bottom: float
+    A_r: float
+    I_r: float
+    W_r: float
+    e_r: float
+
+    def __str__(self) -> str:
+        return self.name
+
+
+@dataclass(frozen=True)
+class Material:
+    """A material: ``rho`` in g/cm³, ``E`` and ``fy`` in MPa, with its source and licence."""
+
+    key: str
+    name: str
+    rho: float
+    E: float
+    fy: float
+    source: str
+    licence: str
+
+
+def _text(name: str, value: Any) -> str:
+    if not isinstance(value, str):
+        raise TypeError(f"{name} must be a text, not {type(value).__name__}")
+    return value
+
+
+def section(name: str) -> Section:
+    """The standard section with this name, written as engineers do ("IPE 200", "HE200B",
+    "RHS200x100x8", "FL100x10", "RD20"). Raises InputError naming the closest known ones."""
+    return Section(**_core.section(_text("name", name)))
+
+
+def sections(family: Optional[str] = None) -> List[Section]:
+    """The listed standard sections of one family ("IPE", "HEA", ...), or of all."""
+    return [Section(**d) for d in _core.sections("" if family is None else _text("family", family))]
+
+
+def materials() -> List[Material]:
+    """The materials that ``material=`` knows."""
+    return [Material(**d) for d in _core.materials()]
+
+
+def _fields(shape, case, precision, material, values: Mapping[str, Any]) -> Dict[str, Any]:
+    fields: Dict[str, Any] = {}
+    if isinstance(shape, Section):
+        fields["profile"] = shape.name
+    elif shape is not None:
+        fields["shape"] = shape
+    for key, value in (("case", case), ("precision", precision), ("material", material)):
+        if value is not None:
+            fields[key] = value
+    for key, value in values.items():
+        if isinstance(value, Section):
+            value = value.name
+        fields[key] = value
+    return fields
+
+
+def _record(text: str, texts: bool) -> Dict[str, Any]:
+    if texts:
+        return json.loads(text, parse_float=str, parse_int=str)
+    return json.loads(text)
+
+
+def calculate(
+    shape: Any = None,
+    case: Optional[int] = None,
+    precision: int = 4,
+    material: Optional[str] = None,
+    *,
+    texts: bool = False,
+    **values: Any,
+) -> Dict[str, Any]:
+    """One calculation, as ``kurvex-calc --format json`` gives it.
+
+    ``shape`` is 1-12 or a name ("i", "rect-tube", ...), or a Section; ``profile=`` names a
+    standard section instead. ``case`` 1-4 adds the beam results; ``precision`` is the
+    number of decimal places of the results. ``values`` are kurvex-calc's NAME=VALUE
+    inputs: H, h, B, b, s, t, D, d (mm), L (mm), rho (g/cm³), E (MPa), q (N/m), F (N),
+    fy (MPa), limit (L/limit). Results: area mm², mass kg, I mm⁴, W mm³, deflection mm,
+    moment Nm, stress MPa, strain %, e mm, stresses MPa.
+
+    Numbers are floats of the very texts the window shows; with ``texts=True`` they stay
+    those texts. A calculation that fails raises InputError with the window's message;
+    the partial record is its ``record`` attribute.
+    """
+    record_text = _core.calculate(_fields(shape, case, precision, material, values))
+    record = _record(record_text, texts)
+    if record.get("error"):
+        error = InputError(record["error"])
+        error.record = record
+        raise error
+    return record
+
+
+def _columns(columns: Any) -> Tuple[Dict[str, Any], int, Any]:
+    """The columns as a dict of name -> sequence, their common length, and the DataFrame's index."""
+    index = None
+    if hasattr(columns, "to_dict") and hasattr(columns, "columns") and hasattr(columns, "index"):
+        index = columns.index
+        columns = {str(c): columns[c].to_numpy() for c in columns.columns}
+    if not isinstance(columns, Mapping):
+        raise TypeError(f"calculate_table takes a mapping of columns or a DataFrame, not {type(columns).__name__}")
+    lengths = {}
+    for name, column in columns.items():
+        if not isinstance(name, str):
+            raise TypeError(f"column names must be texts, not {type(name).__name__}")
+        if name not in VALUE_NAMES and name not in _SETTINGS:
+            raise InputError(f"unknown column '{name}' (see kurvex.VALUE_NAMES and {', '.join(_SETTINGS)})")
+        if isinstance(column, (str, bytes)) or not hasattr(column, "__len__"):
+            raise TypeError(f"column '{name}' must be a sequence or array, not {type(column).__name__}")
+        lengths[name] = len(column)
+    if len(set(lengths.values())) > 1:
+        described = ", ".join(f"'{n}' {k}" for n, k in lengths.items())
+        raise InputError(f"the columns differ in length: {described} rows")
+    return dict(columns), next(iter(lengths.values()), 0), index
+
+
+def _value_column(name: str, column: Any) -> np.ndarray:
+    array = np.asarray(column)
+    if array.dtype == bool or array.dtype.kind not in "iuf":
+        if array.dtype.kind == "O":
+            try:
+                return np.array([_number(name, v) for v in array], dtype=np.float64)
+            except TypeError:
+                raise
+        raise TypeError(f"column '{name}' must hold numbers, not {array.dtype}")
+    return np.ascontiguousarray(array, dtype=np.float64)
+
+
+def _number(name: str, value: Any) -> float:
+    if value is None:
+        return math.nan
+    if isinstance(value, (bool, str, bytes)) or not isinstance(value, (int, float, np.number)):
+        raise TypeError(f"column '{name}' must hold numbers, not {type(value).__name__}")
+    return float(value)
+
+
+def _check_label(name: str, v: Any) -> str:
+    if isinstance(v, Section):
+        return v.name
+    whole = isinstance(v, (int, np.integer)) and not isinstance(v, (bool, np.bool_))
+    if isinstance(v, str) or (whole and name in ("shape", "case", "precision", "id")):
+        return str(v)
+    kind = "texts or whole numbers" if name in ("shape", "case", "precision") else "texts"
+    raise TypeError(f"column '{name}' must hold {kind}, not {type(v).__name__}")
+
+
+def _setting_column(name: str, column: Any) -> Tuple[np.ndarray, List[str]]:
+    """Codes into the distinct labels; -1 for a missing cell (None, NaN): the default.
+    Only the distinct labels are looked at, so a million rows of a few names cost little."""
+    array = np.asarray(column) if not isinstance(column, np.ndarray) else column
+    if array.dtype.kind in "iu":
+        uniques, codes = np.unique(array, return_inverse=True)
+        return codes.astype(np.int64), [_check_label(name, u) for u in uniques.tolist()]
+    try:
+        import pandas as pd
+    except ImportError:
+        pd = None
+    if pd is not None and array.dtype.kind in "OU":
+        codes, uniques = pd.factorize(array, use_na_sentinel=True)
+        return codes.astype(np.int64), [_check_label(name, u) for u in uniques.tolist()]
+    labels: Dict[str, int] = {}
+    codes = np.empty(len(array), dtype=np.int64)
+    for i, v in enumerate(array.tolist()):
+        if v is None or (isinstance(v, float) and math.isnan(v)):
+            codes[i] = -1
+        else:
+            codes[i] = labels.setdefault(_check_label(name, v), len(labels))
+    return codes, list(labels)
+
+
+def calculate_table(columns: Any, *, texts: bool = False) -> Any:
+    """Many calculations at once, column by column, without the GIL.
+
+    ``columns`` maps kurvex-calc's batch column names (shape, case, precision, material,
+    profile, id and the NAME=VALUE names, units as in :func:`calculate`) to sequences or
+    NumPy arrays of one length, or is a pandas DataFrame with those columns. A missing
+    setting (None) takes the default. A NaN counts as not given, as an empty cell of a
+    batch, where the row does not need the value (a dimension its shape does not use or
+    its profile fills, the load its case does not read, a value its material gives, fy
+    and limit), so one table can mix shapes and cases; a NaN the row needs is its error.
+
+    Returns the results column-wise: a DataFrame when given one, else a dict of NumPy
+    arrays. By default the results are the unrounded float64 numbers of the calculation,
+    NaN only where a value was not computed (no load case, no fy or limit, or the row's
+    ``error``); ``verdict`` is "ok", "fails" or None. With ``texts=True`` every row is
+    kurvex-calc's JSON record with the window's texts (rounded to ``precision``), and the
+    columns hold those texts.
+    """
+    given, rows, index = _columns(columns)
+    values = [(n, _value_column(n, c)) for n, c in given.items() if n in VALUE_NAMES]
+    settings = [(n, *_setting_column(n, c)) for n, c in given.items() if n in _SETTINGS]
+    out: Dict[str, Any] = {}
+    if "id" in given:
+        out["id"] = np.asarray(given["id"], dtype=object)
+    if texts:
+        records = _core.table_texts(rows, values, settings)
+        keys: List[str] = []
+        parsed = []
+        for text, error in records:
+            record = json.loads(text, parse_float=str, parse_int=str) if text is not None else {"error": error}
+            for k in record:
+                if k not in keys:
+                    keys.append(k)
+            parsed.append(record)
+        for k in keys:
+            if k == "id" and "id" in out:
+                continue
+            out[k] = np.array([r.get(k) for r in parsed], dtype=object)
+    else:
+        results, verdict, errors = _core.table_numbers(rows, values, settings)
+        out.update(results)
+        out["verdict"] = np.array([None, "ok", "fails"], dtype=object)[verdict]
+        error_column = np.full(rows, None, dtype=object)
+        for row, message in errors:
+            error_column[row] = message
+        out["error"] = error_column
+    if index is not None:
+        import pandas as pd
+
+        return pd.DataFrame(out, index=index)
+    return out
+
+
+# ---- beams ----
+
+_SUPPORT_TYPES = ("pin", "roller", "fixed")
+
+
+def _finite(name: str, value: Any) -> float:
+    if isinstance(value, (bool, str, bytes)) or not isinstance(value, (int, float, np.number)):
+        raise TypeError(f"{name} must be a number, not {type(value).__name__}")
+    return float(value)
+
+
+class Beam:
+    """A straight beam from x = 0 to x = L (mm), with supports, hinges and loads anywhere.
+
+    The section comes from ``section`` (a name or a :class:`Section`), or ``shape`` with
+    its dimensions as in :func:`calculate`; ``material`` ("S235", ...) gives E (MPa) and
+    rho (g/cm³), which ``E=`` and ``rho=`` override. Without a section, ``E`` (MPa) and
+    ``I`` (mm⁴) alone describe the beam (no self-weight and no stress check then).
+    Methods return the beam, so calls chain: ``Beam(6000, section="IPE 200",
+    material="S235").support(0, "pin").support(6000, "pin").udl(0, 6000, 5000).solve()``.
+    """
+
+    def __init__(
+        self,
+        L: float,
+        section: Any = None,
+        material: Optional[str] = None,
+        E: Optional[float] = None,
+        I: Optional[float] = None,
+        *,
+        shape: Any = None,
+        precision: int = 4,
+        **values: Any,
+    ) -> None:
+        self.L = _finite("L", L)
+        self._I = None if I is None else _finite("I", I)
+        self._E = None if E is None else _finite("E", E)
+        if self._I is not None and (section is not None or shape is not None or material is not None):
+            raise InputError("give either a section (section=, shape=, material=) or E and I, not both")
+        if self._I is not None and self._E is None:
+            raise InputError("a beam given by I needs E (MPa) too")
+        if self._I is None and section is None and shape is None:
+            raise InputError("a beam needs a section (section= or shape=) or E and I")
+        self._fields: Dict[str, Any] = {}
+        if self._I is None:
+            if section is not None:
+                self._fields["profile"] = section.name if isinstance(section, Section) else _text("section", section)
+            if shape is not None:
+                self._fields["shape"] = shape
+            if material is not None:
+                self._fields["material"] = material
+            self._fields["precision"] = precision
+            self._fields.update(values)
+            self._fields["L"] = L
+            if E is not None:
+                self._fields["E"] = E
+        elif values:
+            raise InputError(f"a beam given by E and I takes no {', '.join(values)}")
+        self._supports: List[tuple] = []
+        self._hinges: List[float] = []
+        self._loads: List[tuple] = []
+        self._self_weight = False
+
+    def support(self, x: float, kind: Any = "pin") -> "Beam":
+        """A support at x (mm): "pin" (holds w; "roller" is the same here), "fixed" (holds w
+        and slope) or ("spring", K) with K in N/mm."""
+        if isinstance(kind, tuple):
+            if len(kind) != 2 or kind[0] != "spring":
+                raise InputError(f"unknown support {kind!r} (\"pin\", \"fixed\" or (\"spring\", K))")
+            self._supports.append((_finite("x", x), "spring", _finite("K", kind[1])))
+        elif isinstance(kind, str):
+            if kind not in _SUPPORT_TYPES:
+                raise InputError(f"unknown support type '{kind}' (pin, roller, fixed or (\"spring\", K))")
+            self._supports.append((_finite("x", x), kind, None))
+        else:
+            raise TypeError(f"a support's kind must be a text or (\"spring\", K), not {type(kind).__name__}")
+        return self
+
+    def hinge(self, x: float) -> "Beam":
+        """A hinge (moment zero) at an inner x (mm)."""
+        self._hinges.append(_finite("x", x))
+        return self
+
+    def point(self, x: float, F: float) -> "Beam":
+        """A point load F (N, downwards positive) at x (mm)."""
+        self._loads.append(("point", _finite("x", x), None, _finite("F", F), None))
+        return self
+
+    def udl(self, x1: float, x2: float, q: float) -> "Beam":
+        """A uniform load q (N/m, downwards positive) from x1 to x2 (mm)."""
+        self._loads.append(("udl", _finite("x1", x1), _finite("x2", x2), _finite("q", q), None))
+        return self
+
+    def linear(self, x1: float, x2: float, q1: float, q2: float) -> "Beam":
+        """A load varying linearly from q1 at x1 to q2 at x2 (N/m, mm)."""
+        self._loads.append(("linear", _finite("x1", x1), _finite("x2", x2), _finite("q1", q1), _finite("q2", q2)))
+        return self
+
+    def moment(self, x: float, M: float) -> "Beam":
+        """A moment M (Nm, clockwise positive) at x (mm)."""
+        self._loads.append(("moment", _finite("x", x), None, _finite("M", M), None))
+        return self
+
+    def self_weight(self) -> "Beam":
+        """Adds rho·g·A (g = 9.81 m/s²) over the whole length."""
+        if self._I is not None:
+            raise InputError("self-weight needs a section and a density: give section= and material=")
+        self._self_weight = True
+        return self
+
+    def solve(self) -> "Solution":
+        """Solves the beam exactly; raises InputError with the command line's message for a
+        bad item or a beam that can move."""
+        if self._I is None:
+            solution, record = _core.solve_with_section(
+                self._fields, self._supports, self._hinges, self._loads, self._self_weight
+            )
+            return Solution(self, solution, json.loads(record))
+        solution = _core.solve_plain(self.L, self._E, self._I, self._supports, self._hinges, self._loads)
+        return Solution(self, solution, None)
+
+
+@dataclass(frozen=True)
+class Reaction:
+    """A support's reaction: R in N (upwards positive); M in Nm for a fixed support
+    (the moment it puts on the beam, clockwise positive), else 0."""
+
+    x: float
+    type: str
+    R: float
+    M: float
+
+
+@dataclass(frozen=True)
+class Span:
+    """A span between supports, or an overhang: w is its largest |w| with its sign (mm) at x_w."""
+
+    x1: float
+    x2: float
+    overhang: bool
+    w: float
+    x_w: float
+
+    @property
+    def length(self) -> float:
+        return self.x2 - self.x1
+
+
+class Solution:
+    """A solved beam. ``V`` (N), ``M`` (Nm, sagging positive), ``theta`` (rad) and ``w``
+    (mm, downwards positive) take a number or a NumPy array of x (mm) in [0, L].
+    ``record`` is kurvex-calc's JSON record of the beam (None for a beam given by E and I)."""
+
+    def __init__(self, beam: Beam, core: Any, record: Optional[Dict[str, Any]]) -> None:
+        self.beam = beam
+        self._core = core
+        self.record = record
+        self.L = beam.L
+        self.reactions = [Reaction(*r) for r in core.reactions()]
+        self.extrema: Dict[str, Tuple[float, float]] = core.extrema()
+        self.spans = [Span(*s) for s in core.spans()]
+        self.breakpoints: List[float] = core.breakpoints()
+
+    def _eval(self, x: Any, which: int) -> Any:
+        if isinstance(x, (bool, str, bytes)):
+            raise TypeError(f"x must be a number or an array of numbers, not {type(x).__name__}")
+        array = np.asarray(x)
+        if array.dtype.kind not in "iuf":
+            raise TypeError(f"x must be a number or an array of numbers, not {array.dtype}")
+        result = self._core.eval(np.ascontiguousarray(array, dtype=np.float64).ravel())[which]
+        return float(result[0]) if array.ndim == 0 else result.reshape(array.shape)
+
+    def V(self, x: Any) -> Any:
+        """Shear force, N: the sum of the upward forces left of x (right-continuous)."""
+        return self._eval(x, 0)
+
+    def M(self, x: Any) -> Any:
+        """Bending moment, Nm, sagging positive."""
+        return self._eval(x, 1)
+
+    def theta(self, x: Any) -> Any:
+        """Slope dw/dx, rad."""
+        return self._eval(x, 2)
+
+    def w(self, x: Any) -> Any:
+        """Deflection, mm, downwards positive."""
+        return self._eval(x, 3)
+
+    def left(self, x: float) -> Tuple[float, float, float, float]:
+        """(V, M, theta, w) just left of x."""
+        return self._core.left(_finite("x", x))
+
+    def right(self, x: float) -> Tuple[float, float, float, float]:
+        """(V, M, theta, w) just right of x."""
+        return self._core.right(_finite("x", x))
+
+    def check(self, fy: Optional[float] = None, limit: Optional[float] = None) -> Dict[str, Any]:
+        """The command line's check: the edge stresses (MPa) at the governing sections
+        against fy (MPa), and each span's largest deflection against span/limit (an
+        overhang against 2·length/limit). Returns the check's part of kurvex-calc's record
+        (stresses, utilisation, deflection_utilisation, spans, verdict)."""
+        if self.record is None:
+            raise InputError("a check needs a section: give the beam section= or shape=")
+        beam = self.beam
+        fields = dict(beam._fields)
+        if fy is not None:
+            fields["fy"] = _finite("fy", fy)
+        if limit is not None:
+            fields["limit"] = _finite("limit", limit)
+        _, record = _core.solve_with_section(fields, beam._supports, beam._hinges, beam._loads, beam._self_weight)
+        record = json.loads(record)
+        keys = (
+            "x_stress", "stress_top", "stress_bottom", "x_stress_other", "stress_top_other",
+            "stress_bottom_other", "stress_max", "utilisation", "deflection_utilisation", "spans", "verdict",
+            "warning",
+        )
+        return {k: record[k] for k in keys if k in record}
+
+    def diagram(self, n: int = 201) -> Any:
+        """x (mm), V (N), M (Nm), theta (rad), w (mm) at n evenly spaced points plus every
+        jump (left then right value) and extremum, in order of x: a DataFrame if pandas is
+        installed, else a dict of arrays."""
+        if isinstance(n, bool) or not isinstance(n, (int, np.integer)):
+            raise TypeError(f"n must be a whole number, not {type(n).__name__}")
+        x, V, M, theta, w = self._core.diagram(int(n))
+        columns = {"x": x, "V": V, "M": M, "theta": theta, "w": w}
+        try:
+            import pandas as pd
+        except ImportError:
+            return columns
+        return pd.DataFrame(columns)
+
+    def report(self, path: str, lang: str = "de") -> None:
+        """The calculation sheet of the beam. kurvex-calc has no sheet for a general beam
+        yet, so this raises NotImplementedError."""
+        raise NotImplementedError(
+            "kurvex-calc has no calculation sheet for a general beam yet; "
+            "kurvex.report() draws the sheet of a load case (case=1-4)"
+        )
+
+    def plot(self, n: int = 401) -> Any:
+        """A matplotlib figure: the beam with its supports and loads, and its V, M and w
+        lines with the extrema marked."""
+        from ._plot import plot_solution
+
+        return plot_solution(self, n)
+
+    def _repr_html_(self) -> str:
+        from ._plot import solution_html
+
+        return solution_html(self)
+
+    def _repr_png_(self) -> bytes:
+        from ._plot import figure_png
+
+        return figure_png(self.plot())
+
+    def __repr__(self) -> str:
+        m_max = self.extrema["M_max"]
+        w_max = self.extrema["w_max"]
+        return (
+            f"<kurvex.Solution L={self.L:g} mm, {len(self.reactions)} supports, "
+            f"M_max={m_max[0]:.6g} Nm at x={m_max[1]:.6g} mm, w_max={w_max[0]:.6g} mm at x={w_max[1]:.6g} mm>"
+        )
+
+
+def report(
+    path: str,
+    shape: Any = None,
+    case: Optional[int] = None,
+    precision: int = 4,
+    material: Optional[str] = None,
+    *,
+    lang: str = "de",
+    **values: Any,
+) -> None:
+    """Writes the calculation sheet (one A4 PDF page) of a load-case calculation, with the
+    arguments of :func:`calculate`; ``lang`` is "de" or "en"."""
+    if lang not in ("de", "en"):
+        raise InputError(f"unknown language '{lang}' (de or en)")
+    if "KURVEX_SHEET_LIBRARY" not in os.environ:
+        here = os.path.join(os.path.dirname(__file__), "libkurvex_sheet.so")
+        if os.path.exists(here):
+            os.environ["KURVEX_SHEET_LIBRARY"] = here
+        else:
+            from ._paths import SHEET_LIBRARY
+
+            os.environ["KURVEX_SHEET_LIBRARY"] = SHEET_LIBRARY
+    pdf = _core.load_case_sheet(_fields(shape, case, precision, material, values), lang == "de", __version__)
+    with open(path, "wb") as f:
+        f.write(pdf)
+
+
+__version__: str = _core.version()

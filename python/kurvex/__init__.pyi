@@ -1,0 +1,136 @@
+# SPDX-License-Identifier: MIT
+# Types of the kurvex package. Units: mm, N, N/m, Nm, MPa, g/cm³, N/mm.
+from dataclasses import dataclass
+from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple, Union
+
+import numpy as np
+import numpy.typing as npt
+
+__version__: str
+RESULT_KEYS: Tuple[str, ...]
+VALUE_NAMES: Tuple[str, ...]
+
+class InputError(ValueError): ...
+
+@dataclass(frozen=True)
+class Section:
+    name: str
+    family: str
+    shape: int
+    shape_key: str
+    h: float  # mm
+    b: float  # mm
+    tw: float  # mm
+    tf: float  # mm
+    r1: float  # mm
+    r2: float  # mm
+    dimensions: Dict[str, float]  # the window's H, B, s, t, ... in mm
+    A: float  # mm²
+    I: float  # mm⁴
+    W: float  # mm³
+    e: float  # mm
+    W_top: float  # mm³
+    W_bottom: float  # mm³
+    A_r: float  # mm², with radii
+    I_r: float  # mm⁴
+    W_r: float  # mm³
+    e_r: float  # mm
+
+@dataclass(frozen=True)
+class Material:
+    key: str
+    name: str
+    rho: float  # g/cm³
+    E: float  # MPa
+    fy: float  # MPa
+    source: str
+    licence: str
+
+def section(name: str) -> Section: ...
+def sections(family: Optional[str] = ...) -> List[Section]: ...
+def materials() -> List[Material]: ...
+def calculate(
+    shape: Union[int, str, Section, None] = ...,
+    case: Optional[int] = ...,
+    precision: int = ...,
+    material: Optional[str] = ...,
+    *,
+    texts: bool = ...,
+    **values: Union[float, str, Section],
+) -> Dict[str, Any]: ...
+def calculate_table(columns: Union[Mapping[str, Union[Sequence[Any], npt.ArrayLike]], Any], *, texts: bool = ...) -> Any: ...
+def report(
+    path: str,
+    shape: Union[int, str, Section, None] = ...,
+    case: Optional[int] = ...,
+    precision: int = ...,
+    material: Optional[str] = ...,
+    *,
+    lang: str = ...,
+    **values: Union[float, str, Section],
+) -> None: ...
+
+SupportKind = Union[str, Tuple[str, float]]
+
+class Beam:
+    L: float  # mm
+    def __init__(
+        self,
+        L: float,
+        section: Union[str, Section, None] = ...,
+        material: Optional[str] = ...,
+        E: Optional[float] = ...,
+        I: Optional[float] = ...,
+        *,
+        shape: Union[int, str, None] = ...,
+        precision: int = ...,
+        **values: float,
+    ) -> None: ...
+    def support(self, x: float, kind: SupportKind = ...) -> Beam: ...
+    def hinge(self, x: float) -> Beam: ...
+    def point(self, x: float, F: float) -> Beam: ...
+    def udl(self, x1: float, x2: float, q: float) -> Beam: ...
+    def linear(self, x1: float, x2: float, q1: float, q2: float) -> Beam: ...
+    def moment(self, x: float, M: float) -> Beam: ...
+    def self_weight(self) -> Beam: ...
+    def solve(self) -> Solution: ...
+
+@dataclass(frozen=True)
+class Reaction:
+    x: float  # mm
+    type: str
+    R: float  # N, upwards positive
+    M: float  # Nm, clockwise positive
+
+@dataclass(frozen=True)
+class Span:
+    x1: float
+    x2: float
+    overhang: bool
+    w: float  # mm
+    x_w: float  # mm
+    @property
+    def length(self) -> float: ...
+
+_X = Union[float, npt.NDArray[np.floating[Any]], Sequence[float]]
+
+class Solution:
+    beam: Beam
+    L: float
+    record: Optional[Dict[str, Any]]
+    reactions: List[Reaction]
+    extrema: Dict[str, Tuple[float, float]]  # name -> (value, x)
+    spans: List[Span]
+    breakpoints: List[float]
+    def V(self, x: _X) -> Any: ...  # N
+    def M(self, x: _X) -> Any: ...  # Nm
+    def theta(self, x: _X) -> Any: ...  # rad
+    def w(self, x: _X) -> Any: ...  # mm
+    def left(self, x: float) -> Tuple[float, float, float, float]: ...
+    def right(self, x: float) -> Tuple[float, float, float, float]: ...
+    def check(self, fy: Optional[float] = ..., limit: Optional[float] = ...) -> Dict[str, Any]: ...
+    def diagram(self, n: int = ...) -> Any: ...
+    def report(self, path: str, lang: str = ...) -> None: ...
+    def plot(self, n: int = ...) -> Any: ...
+    def _repr_html_(self) -> str: ...
+    def _repr_png_(self) -> bytes: ...

@@ -1,0 +1,567 @@
+// SPDX-License-Identifier: MIT
+// kurvex._core: the C++ side of the Python module. The package kurvex (kurvex/__init__.py)
+// wraps it in the classes and functions users see; everything here takes and returns
+// plain values, arrays and JSON records of kurvex-calc.
+#include "Table.h"
+
+#include "beam/Beam.h"
+#include "calc/SectionExtras.h"
+#include "cli/Beams.h"
+#include "cli/Calculation.h"
+#include "cli/Options.h"
+#include "cli/Output.h"
+#include "cli/Reports.h"
+#include "cli/SheetBuilder.h"
+#ifdef KURVEX_WITH_SHEET
+#include "cli/SheetLoader.h"
+#endif
+#include "platform/NumberText.h"
+#include "sections/Materials.h"
+#include "sections/Sections.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace kurvex::python {
+
+namespace {
+
+// Everything the user gave wrongly; kurvex.InputError (a ValueError) in Python.
+class InputFault : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string typeName(py::handle h)
+{
+    return py::str(py::type::handle_of(h).attr("__name__"));
+}
+
+// A number the user passed, as the text the command line would have been given.
+std::string valueText(std::string_view name, py::handle v)
+{
+    if (PyBool_Check(v.ptr()) || PyUnicode_Check(v.ptr()) || PyBytes_Check(v.ptr()) ||
+        !PyNumber_Check(v.ptr()))
+        throw py::type_error(std::string(name) + " must be a number, not " + typeName(v));
+    const double d = PyFloat_AsDouble(v.ptr());
+    if (d == -1.0 && PyErr_Occurred())
+        throw py::error_already_set();
+    return numberText(d);
+}
+
+// A setting (shape, case, precision, material, profile, id) as the command line's text.
+std::string settingText(std::string_view name, py::handle v)
+{
+    if (PyUnicode_Check(v.ptr()))
+        return v.cast<std::string>();
+    if ((name == "shape" || name == "case" || name == "precision") && PyLong_Check(v.ptr()) &&
+        !PyBool_Check(v.ptr()))
+        return py::str(v).cast<std::string>();
+    throw py::type_error(std::string(name) + " must be " +
+                         (name == "shape"       ? "a number 1-12 or a name"
+                          : name == "case"      ? "a number 1-4"
+                          : name == "precision" ? "a whole number"
+                                                : "a text") +
+                         ", not " + typeName(v));
+}
+
+// The row of one calculation from keyword arguments; `texts` keeps what the views point at.
+cli::RowInput rowFrom(const py::dict &fields, std::vector<std::string> &texts)
+{
+    cli::RowInput row;
+    texts.reserve(fields.size());
+    std::vector<std::pair<std::string, std::size_t>> given;
+    for (auto [key, value] : fields) {
+        if (value.is_none())
+            continue;
+        const std::string name = key.cast<std::string>();
+        const auto field = cli::fieldByName(name);
+        if (!field)
+            throw py::type_error("unexpected argument '" + name + "'");
+        texts.push_back(field->kind == cli::Field::Kind::Value ? valueText(name, value)
+                                                               : settingText(name, value));
+        given.emplace_back(name, texts.size() - 1);
+    }
+    for (const auto &[name, i] : given) {
+        try {
+            cli::setField(row, name, texts[i]);
+        } catch (const cli::UsageError &e) {
+            throw InputFault(e.what());
+        }
+    }
+    if (!row.shape)
+        throw InputFault("no shape: give shape= (1-12 or a name) or profile=");
+    return row;
+}
+
+std::string jsonRecord(const cli::RowInput &row, const cli::Result &result)
+{
+    cli::Output out(nullptr);
+    cli::writeRow(cli::Format::Json, row, result, out);
+    return out.pending();
+}
+
+py::str calculate(const py::dict &fields)
+{
+    std::vector<std::string> texts;
+    const cli::RowInput row = rowFrom(fields, texts);
+    cli::Result result;
+    cli::calculate(row, result);
+    return jsonRecord(row, result);
+}
+
+std::string today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
+    return buf;
+}
+
+py::bytes loadCaseSheet(const py::dict &fields, bool german, const std::string &version)
+{
+    std::vector<std::string> texts;
+    const cli::RowInput row = rowFrom(fields, texts);
+    if (!row.loadCase)
+        throw InputFault("a sheet needs a load case: give case= (1-4)");
+    cli::Result result;
+    cli::calculate(row, result);
+    if (!result.error.empty())
+        throw InputFault(result.error);
+#ifdef KURVEX_WITH_SHEET
+    const SheetContent sheet = cli::buildSheet(row, result, result.record, german, today(), version);
+    try {
+        return py::bytes(cli::renderSheetPdf(sheet));
+    } catch (const cli::UsageError &e) {
+        throw std::runtime_error(e.what());
+    }
+#else
+    (void)german;
+    (void)version;
+    throw std::runtime_error("this kurvex was built without the calculation sheet (it needs Qt)");
+#endif
+}
+
+// The window's formulas for a standard section, and its catalogue geometry with radii.
+py::dict sectionInfo(const StandardSection &s)
+{
+    cli::RowInput row;
+    row.profile = s;
+    row.shape = shapeByNumber(s.shape());
+    cli::Result r;
+    cli::calculate(row, r);
+    if (!r.error.empty())
+        throw InputFault(s.name + ": " + r.error);
+    const profil &p = r.record;
+    const SectionExtras x = sectionExtras(p, *row.shape);
+    const CatalogueGeometry g = catalogueGeometry(s);
+    py::dict d;
+    d["name"] = s.name;
+    d["family"] = s.family;
+    d["shape"] = s.shape();
+    d["shape_key"] = row.shape->key;
+    d["h"] = s.h;
+    d["b"] = s.b;
+    d["tw"] = s.tw;
+    d["tf"] = s.tf;
+    d["r1"] = s.r1;
+    d["r2"] = s.r2;
+    py::dict dims;
+    for (const auto &[dim, value] : s.dimensions())
+        dims[kDimensions[static_cast<std::size_t>(dim)].letter] = value;
+    d["dimensions"] = dims;
+    d["A"] = p.flaeche;
+    d["I"] = p.traegheitsmoment;
+    d["W"] = p.widerstandsmoment;
+    d["e"] = x.e;
+    d["W_top"] = x.wTop;
+    d["W_bottom"] = x.wBottom;
+    d["A_r"] = g.A;
+    d["I_r"] = g.I;
+    d["W_r"] = g.W;
+    d["e_r"] = g.e;
+    return d;
+}
+
+py::dict section(const std::string &name)
+{
+    try {
+        return sectionInfo(cli::parseProfile(name));
+    } catch (const cli::UsageError &e) {
+        throw InputFault(e.what());
+    }
+}
+
+py::list sections(const std::string &family)
+{
+    const auto list = listSections(family);
+    if (list.empty() && !family.empty()) {
+        std::string known;
+        for (const std::string &f : sectionFamilies())
+            known += (known.empty() ? "" : ", ") + f;
+        throw InputFault("unknown profile family '" + family + "' (" + known + ")");
+    }
+    py::list out;
+    for (const StandardSection &s : list)
+        out.append(sectionInfo(s));
+    return out;
+}
+
+py::list materialList()
+{
+    py::list out;
+    for (const Material &m : materials()) {
+        py::dict d;
+        d["key"] = m.key;
+        d["name"] = m.name;
+        d["rho"] = StrToFloat(m.rho, '.');
+        d["E"] = StrToFloat(m.E, '.');
+        d["fy"] = StrToFloat(m.fy, '.');
+        d["source"] = m.source;
+        d["licence"] = m.licence;
+        out.append(d);
+    }
+    return out;
+}
+
+using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+using CodeArray = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>;
+
+// The table from the columns the package has already checked and brought into shape:
+// values as float64 arrays, settings as codes into their distinct labels.
+Table tableFrom(std::size_t rows, const py::list &values, const py::list &settings,
+                std::vector<py::array> &keep)
+{
+    Table t;
+    t.rows = rows;
+    for (py::handle item : values) {
+        const auto pair = item.cast<py::tuple>();
+        const std::string name = pair[0].cast<std::string>();
+        const auto index = cli::valueIndex(name);
+        if (!index)
+            throw py::value_error("unknown value column " + name);
+        DoubleArray a = pair[1].cast<DoubleArray>();
+        if (static_cast<std::size_t>(a.size()) != rows)
+            throw InputFault("column '" + name + "' has " + std::to_string(a.size()) + " rows, the others " +
+                             std::to_string(rows));
+        t.values.push_back({*index, a.data()});
+        keep.push_back(std::move(a));
+    }
+    for (py::handle item : settings) {
+        const auto triple = item.cast<py::tuple>();
+        SettingColumn c;
+        c.name = triple[0].cast<std::string>();
+        if (!cli::fieldByName(c.name))
+            throw py::value_error("unknown setting column " + c.name);
+        CodeArray a = triple[1].cast<CodeArray>();
+        c.labels = triple[2].cast<std::vector<std::string>>();
+        if (static_cast<std::size_t>(a.size()) != rows)
+            throw InputFault("column '" + c.name + "' has " + std::to_string(a.size()) +
+                             " rows, the others " + std::to_string(rows));
+        for (py::ssize_t i = 0; i < a.size(); ++i)
+            if (a.data()[i] >= static_cast<std::int64_t>(c.labels.size()))
+                throw py::value_error("code beyond the labels of " + c.name);
+        c.codes = a.data();
+        t.settings.push_back(std::move(c));
+        keep.push_back(std::move(a));
+    }
+    return t;
+}
+
+py::tuple tableNumbers(std::size_t rows, const py::list &values, const py::list &settings)
+{
+    std::vector<py::array> keep;
+    const Table t = tableFrom(rows, values, settings, keep);
+    Numbers n;
+    {
+        py::gil_scoped_release release;
+        n = calculateNumbers(t);
+    }
+    py::dict results;
+    for (std::size_t i = 0; i < cli::kResultCount; ++i) {
+        // The vector's storage becomes the array's without a copy.
+        auto *column = new std::vector<double>(std::move(n.results[i]));
+        py::capsule owner(column, [](void *p) { delete static_cast<std::vector<double> *>(p); });
+        results[py::str(std::string(cli::kResults[i].key))] =
+            py::array_t<double>({static_cast<py::ssize_t>(column->size())}, column->data(), owner);
+    }
+    py::array_t<std::int8_t> verdict(static_cast<py::ssize_t>(rows));
+    std::copy(n.verdict.begin(), n.verdict.end(), verdict.mutable_data());
+    py::list errors;
+    for (const auto &[row, message] : n.errors)
+        errors.append(py::make_tuple(row, message));
+    return py::make_tuple(results, verdict, errors);
+}
+
+py::list tableTexts(std::size_t rows, const py::list &values, const py::list &settings)
+{
+    std::vector<py::array> keep;
+    const Table t = tableFrom(rows, values, settings, keep);
+    std::vector<TextRow> texts;
+    {
+        py::gil_scoped_release release;
+        texts = calculateTexts(t);
+    }
+    py::list out;
+    for (const TextRow &r : texts)
+        out.append(r.error.empty() ? py::make_tuple(py::str(r.json), py::none())
+                                   : py::make_tuple(py::none(), py::str(r.error)));
+    return out;
+}
+
+// ---- beams ----
+
+double finiteNumber(const std::string &what, py::handle v)
+{
+    if (PyBool_Check(v.ptr()) || PyUnicode_Check(v.ptr()) || !PyNumber_Check(v.ptr()))
+        throw py::type_error(what + " must be a number, not " + typeName(v));
+    const double d = PyFloat_AsDouble(v.ptr());
+    if (d == -1.0 && PyErr_Occurred())
+        throw py::error_already_set();
+    if (!std::isfinite(d))
+        throw InputFault(what + " is " + numberText(d) + "; it must be a finite number");
+    return d;
+}
+
+beam::SupportType supportType(const std::string &type)
+{
+    if (type == "pin" || type == "roller")
+        return beam::SupportType::Pin;
+    if (type == "fixed")
+        return beam::SupportType::Fixed;
+    if (type == "spring")
+        return beam::SupportType::Spring;
+    throw InputFault("unknown support type '" + type + "' (pin, roller, fixed or spring)");
+}
+
+beam::LoadType loadType(const std::string &type)
+{
+    if (type == "point")
+        return beam::LoadType::Point;
+    if (type == "udl")
+        return beam::LoadType::Udl;
+    if (type == "linear")
+        return beam::LoadType::Linear;
+    if (type == "moment")
+        return beam::LoadType::Moment;
+    throw InputFault("unknown load type '" + type + "' (point, udl, linear or moment)");
+}
+
+const char *supportName(beam::SupportType t)
+{
+    switch (t) {
+    case beam::SupportType::Fixed:
+        return "fixed";
+    case beam::SupportType::Spring:
+        return "spring";
+    default:
+        return "pin";
+    }
+}
+
+// The items of a beam as the package collects them: supports (x, type, k), hinges x,
+// loads (type, x1, x2, v1, v2).
+void beamItems(const py::list &supports, const py::list &hinges, const py::list &loads,
+               std::vector<beam::Support> &s, std::vector<double> &h, std::vector<beam::Load> &l)
+{
+    for (py::handle item : supports) {
+        const auto t = item.cast<py::tuple>();
+        const std::string n = "support " + std::to_string(s.size() + 1);
+        s.push_back({finiteNumber(n + ": x", t[0]), supportType(t[1].cast<std::string>()),
+                     t[2].is_none() ? 0.0 : finiteNumber(n + ": K", t[2])});
+    }
+    for (py::handle item : hinges)
+        h.push_back(finiteNumber("hinge " + std::to_string(h.size() + 1) + ": x", item));
+    for (py::handle item : loads) {
+        const auto t = item.cast<py::tuple>();
+        const std::string type = t[0].cast<std::string>();
+        const std::string n = "load " + std::to_string(l.size() + 1) + " (" + type + ")";
+        beam::Load load{loadType(type)};
+        load.x1 = finiteNumber(n + ": x", t[1]);
+        load.x2 = t[2].is_none() ? 0.0 : finiteNumber(n + ": x2", t[2]);
+        load.v1 = finiteNumber(n + ": value", t[3]);
+        load.v2 = t[4].is_none() ? 0.0 : finiteNumber(n + ": q2", t[4]);
+        l.push_back(load);
+    }
+}
+
+// A solved beam and, when it was given a section, kurvex-calc's JSON record of it.
+py::tuple solveWithSection(const py::dict &fields, const py::list &supports, const py::list &hinges,
+                           const py::list &loads, bool selfWeight)
+{
+    cli::BeamInput in;
+    std::vector<std::string> texts;
+    in.row = rowFrom(fields, texts);
+    beamItems(supports, hinges, loads, in.supports, in.hinges, in.loads);
+    in.selfWeight = selfWeight;
+    cli::BeamResult r;
+    {
+        py::gil_scoped_release release;
+        cli::solveBeam(in, r);
+    }
+    if (!r.error.empty())
+        throw InputFault(r.error);
+    cli::Output out(nullptr);
+    cli::writeBeam(cli::Format::Json, in, r, out);
+    return py::make_tuple(std::move(*r.solution), out.pending());
+}
+
+beam::Solution solvePlain(double L, double E, double I, const py::list &supports, const py::list &hinges,
+                          const py::list &loads)
+{
+    beam::Beam b;
+    b.L = L;
+    b.E = E;
+    b.I = I;
+    beamItems(supports, hinges, loads, b.supports, b.hinges, b.loads);
+    try {
+        py::gil_scoped_release release;
+        return beam::solve(b);
+    } catch (const beam::BeamError &e) {
+        throw InputFault(e.what());
+    }
+}
+
+py::tuple valuesTuple(const beam::Values &v)
+{
+    return py::make_tuple(v.V, v.M, v.theta, v.w);
+}
+
+py::tuple extremum(const beam::Extremum &e)
+{
+    return py::make_tuple(e.value, e.x);
+}
+
+template <class F> auto beamCall(F &&f)
+{
+    try {
+        return f();
+    } catch (const beam::BeamError &e) {
+        throw InputFault(e.what());
+    }
+}
+
+} // namespace
+
+} // namespace kurvex::python
+
+PYBIND11_MODULE(_core, m)
+{
+    using namespace kurvex;
+    using namespace kurvex::python;
+    m.doc() = "The C++ core of kurvex; use the package kurvex.";
+    py::register_exception<InputFault>(m, "InputError", PyExc_ValueError);
+
+    m.def("calculate", &calculate, py::arg("fields"),
+          "kurvex-calc's JSON record of one calculation; the fields are its NAME=VALUE names and settings.");
+    m.def("load_case_sheet", &loadCaseSheet, py::arg("fields"), py::arg("german"), py::arg("version"),
+          "The calculation sheet of one load case as PDF bytes.");
+    m.def("section", &section, py::arg("name"), "A standard section by name, as a dict.");
+    m.def("sections", &sections, py::arg("family") = std::string(),
+          "The standard sections of a family, or all.");
+    m.def("families", &sectionFamilies, "The families of standard sections.");
+    m.def("materials", &materialList, "The known materials.");
+    m.def("table_numbers", &tableNumbers, py::arg("rows"), py::arg("values"), py::arg("settings"),
+          "Numbers of every row: (results, verdict codes, [(row, error)]); runs without the GIL.");
+    m.def("table_texts", &tableTexts, py::arg("rows"), py::arg("values"), py::arg("settings"),
+          "kurvex-calc's JSON record (or the error) of every row; runs without the GIL.");
+    m.def("result_keys", [] {
+        std::vector<std::string> keys;
+        for (const auto &r : cli::kResults)
+            keys.emplace_back(r.key);
+        return keys;
+    });
+    m.def("value_names", [] {
+        std::vector<std::string> names;
+        for (const auto &v : cli::kValues)
+            names.emplace_back(v.name);
+        return names;
+    });
+    m.def("sheets_available", &cli::sheetsAvailable);
+    m.def("version", [] { return std::string(KURVEX_PYTHON_VERSION); });
+
+    py::class_<beam::Solution>(m, "BeamSolution")
+        .def("eval",
+             [](const beam::Solution &s, DoubleArray x) {
+                 const auto n = x.size();
+                 py::array_t<double> V(n), M(n), theta(n), w(n);
+                 std::vector<beam::Values> out(static_cast<std::size_t>(n));
+                 const std::span<const double> xs(x.data(), static_cast<std::size_t>(n));
+                 for (double v : xs)
+                     if (std::isnan(v))
+                         throw InputFault("x is nan; it must be a number within the beam");
+                 beamCall([&] {
+                     py::gil_scoped_release release;
+                     s.eval(xs, out);
+                     return 0;
+                 });
+                 double *pv = V.mutable_data(), *pm = M.mutable_data(), *pt = theta.mutable_data(),
+                        *pw = w.mutable_data();
+                 for (std::size_t i = 0; i < out.size(); ++i) {
+                     pv[i] = out[i].V;
+                     pm[i] = out[i].M;
+                     pt[i] = out[i].theta;
+                     pw[i] = out[i].w;
+                 }
+                 return py::make_tuple(V, M, theta, w);
+             })
+        .def("left", [](const beam::Solution &s,
+                        double x) { return beamCall([&] { return valuesTuple(s.left(x)); }); })
+        .def("right", [](const beam::Solution &s,
+                         double x) { return beamCall([&] { return valuesTuple(s.right(x)); }); })
+        .def("reactions",
+             [](const beam::Solution &s) {
+                 py::list out;
+                 for (const beam::Reaction &r : s.reactions())
+                     out.append(py::make_tuple(r.x, supportName(r.type), r.R, r.M));
+                 return out;
+             })
+        .def("spans",
+             [](const beam::Solution &s) {
+                 py::list out;
+                 for (const beam::Span &sp : s.spans())
+                     out.append(py::make_tuple(sp.x1, sp.x2, sp.overhang, sp.wAbsMax.value, sp.wAbsMax.x));
+                 return out;
+             })
+        .def("extrema",
+             [](const beam::Solution &s) {
+                 py::dict d;
+                 d["M_max"] = extremum(s.mMax());
+                 d["M_min"] = extremum(s.mMin());
+                 d["V_max_abs"] = extremum(s.vAbsMax());
+                 d["w_max"] = extremum(s.wMax());
+                 d["w_min"] = extremum(s.wMin());
+                 return d;
+             })
+        .def("breakpoints", &beam::Solution::breakpoints)
+        .def("diagram", [](const beam::Solution &s, int n) {
+            if (n < 2)
+                throw InputFault("a diagram needs n of 2 or more points");
+            const auto lines = s.diagram(n);
+            const auto size = static_cast<py::ssize_t>(lines.size());
+            py::array_t<double> x(size), V(size), M(size), theta(size), w(size);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                x.mutable_data()[i] = lines[i].first;
+                V.mutable_data()[i] = lines[i].second.V;
+                M.mutable_data()[i] = lines[i].second.M;
+                theta.mutable_data()[i] = lines[i].second.theta;
+                w.mutable_data()[i] = lines[i].second.w;
+            }
+            return py::make_tuple(x, V, M, theta, w);
+        });
+
+    m.def("solve_with_section", &solveWithSection, py::arg("fields"), py::arg("supports"), py::arg("hinges"),
+          py::arg("loads"), py::arg("self_weight"));
+    m.def("solve_plain", &solvePlain, py::arg("L"), py::arg("E"), py::arg("I"), py::arg("supports"),
+          py::arg("hinges"), py::arg("loads"));
+}

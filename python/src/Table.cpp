@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: MIT
+#include "Table.h"
+
+#include "calc/SectionExtras.h"
+#include "calc/Shapes.h"
+#include "cli/Options.h"
+#include "cli/Output.h"
+#include "platform/Extended.h"
+#include "platform/Guard.h"
+#include "platform/NumberText.h"
+#include "sections/Materials.h"
+#include "sections/Sections.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace kurvex::python {
+
+std::string numberText(double v)
+{
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+namespace {
+
+// A setting's label as it applies to a row, worked out once per distinct label.
+struct Setting {
+    cli::Field::Kind kind = cli::Field::Kind::Id;
+    const ShapeRow *shape = nullptr;
+    int loadCase = 0;
+    const Material *material = nullptr;
+    std::optional<profil> profile; // the record with the section's dimensions in it
+    std::string error;
+};
+
+std::vector<std::vector<Setting>> resolve(const Table &t)
+{
+    std::vector<std::vector<Setting>> out;
+    for (const SettingColumn &c : t.settings) {
+        const auto field = cli::fieldByName(c.name);
+        std::vector<Setting> column;
+        for (const std::string &label : c.labels) {
+            Setting s;
+            s.kind = field->kind;
+            cli::RowInput row;
+            try {
+                cli::setField(row, *field, label);
+            } catch (const std::exception &e) {
+                s.error = "column '" + c.name + "': " + e.what();
+            }
+            s.shape = row.shape;
+            s.loadCase = row.loadCase;
+            s.material = row.material;
+            if (row.profile) {
+                s.profile.emplace();
+                applySection(*row.profile, *s.profile);
+            }
+            column.push_back(std::move(s));
+        }
+        out.push_back(std::move(column));
+    }
+    return out;
+}
+
+// What one row is given, once its settings are applied.
+struct RowSettings {
+    const ShapeRow *shape = nullptr;
+    int loadCase = 0;
+    const Material *material = nullptr;
+    const profil *profile = nullptr;
+    const std::string *error = nullptr;
+};
+
+RowSettings rowSettings(const Table &t, const std::vector<std::vector<Setting>> &resolved, std::size_t r)
+{
+    RowSettings s;
+    for (std::size_t c = 0; c < t.settings.size(); ++c) {
+        const std::int64_t code = t.settings[c].codes[r];
+        if (code < 0)
+            continue;
+        const Setting &set = resolved[c][static_cast<std::size_t>(code)];
+        if (!set.error.empty()) {
+            s.error = &set.error;
+            return s;
+        }
+        switch (set.kind) {
+        case cli::Field::Kind::Shape:
+            s.shape = set.shape;
+            break;
+        case cli::Field::Kind::Case:
+            s.loadCase = set.loadCase;
+            break;
+        case cli::Field::Kind::Material:
+            s.material = set.material;
+            break;
+        case cli::Field::Kind::Profile:
+            s.profile = &*set.profile;
+            s.shape = set.shape;
+            break;
+        default:
+            break;
+        }
+    }
+    return s;
+}
+
+const std::string kNoShape = "no shape in the row: give a shape or profile column";
+
+// A material's rho, E and fy as numbers, parsed once.
+struct MaterialNumbers {
+    const Material *material;
+    double rho, E, fy;
+};
+
+// A NaN counts as not given, as an empty cell of a batch, where the row does not need the
+// value: a dimension its shape does not use or its profile fills, the load its case does
+// not read, a value its material gives, the optional fy and limit. So one table can mix
+// shapes and cases. Where the row needs the value, a NaN is the row's error.
+bool skipped(double v, std::size_t index, const ShapeRow &shape, bool profile, bool material, int loadCase)
+{
+    if (!std::isnan(v))
+        return false;
+    if (index < kDimensionCount)
+        return profile || !shape.uses[index];
+    const std::string_view name = cli::kValues[index].name;
+    if (name == "q" || name == "F") {
+        const Load wanted = name == "q" ? Load::Streckenlast : Load::Punktlast;
+        return !loadCase || kLoadCases[static_cast<std::size_t>(loadCase - 1)].load != wanted;
+    }
+    return index == cli::kFy || index == cli::kLimit ||
+           (material && (index == cli::kRho || index == cli::kE));
+}
+
+} // namespace
+
+Numbers calculateNumbers(const Table &t)
+{
+    const auto resolved = resolve(t);
+    std::vector<MaterialNumbers> materialNumbers;
+    for (const Material &m : materials())
+        materialNumbers.push_back({&m, StrToFloat(m.rho, '.'), StrToFloat(m.E, '.'), StrToFloat(m.fy, '.')});
+
+    std::array<const double *, cli::kValueCount> given{};
+    for (const ValueColumn &v : t.values)
+        given[v.index] = v.values;
+
+    Numbers n;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    n.results.assign(cli::kResultCount, std::vector<double>(t.rows, none));
+    n.verdict.assign(t.rows, 0);
+    for (std::size_t r = 0; r < t.rows; ++r) {
+        const RowSettings s = rowSettings(t, resolved, r);
+        if (s.error || !s.shape) {
+            n.errors.emplace_back(r, s.error ? *s.error : kNoShape);
+            continue;
+        }
+        const MaterialNumbers *m = nullptr;
+        if (s.material)
+            for (const MaterialNumbers &mn : materialNumbers)
+                if (mn.material == s.material)
+                    m = &mn;
+        auto result = [&](cli::Out o) -> double & { return n.results[static_cast<std::size_t>(o)][r]; };
+
+        // As cli::calculate, with the numbers kept as they are instead of shown as text.
+        profil p = s.profile ? *s.profile : profil{};
+        try {
+            std::optional<double> fy, limit;
+            for (std::size_t i = 0; i < cli::kValueCount; ++i) {
+                std::optional<double> v;
+                const bool has =
+                    given[i] && !skipped(given[i][r], i, *s.shape, s.profile, s.material, s.loadCase);
+                if (has && std::isnan(given[i][r]))
+                    v = StrToFloat("nan", '.'); // raises the converter's own message
+                else if (has)
+                    v = given[i][r];
+                else if (m && i == cli::kRho)
+                    v = m->rho;
+                else if (m && i == cli::kE)
+                    v = m->E;
+                else if (m && i == cli::kFy)
+                    v = m->fy;
+                if (!v)
+                    continue;
+                if (std::isinf(*v))
+                    StrToFloat(numberText(*v), '.');
+                if (*v < 0)
+                    throw EConvertError("'" + numberText(*v) + "' is negative; " +
+                                        std::string(cli::kValues[i].name) + " must be zero or more");
+                switch (cli::kValues[i].check) {
+                case cli::Check::None:
+                    p.*cli::kValues[i].member = *v;
+                    break;
+                case cli::Check::Fy:
+                    fy = v;
+                    break;
+                case cli::Check::Limit:
+                    limit = v;
+                    break;
+                }
+            }
+            computeSection(p, *s.shape, [&](Quantity q, double v) { result(static_cast<cli::Out>(q)) = v; });
+            if (s.loadCase) {
+                (p.*kLoadCases[static_cast<std::size_t>(s.loadCase - 1)].operation)();
+                for (std::size_t i = 0; i < kBeamResults.size(); ++i)
+                    result(static_cast<cli::Out>(static_cast<std::size_t>(cli::Out::Deflection) + i)) =
+                        p.*kBeamResults[i];
+            }
+            const SectionExtras x = sectionExtras(p, *s.shape);
+            result(cli::Out::E) = x.e;
+            result(cli::Out::WTop) = x.wTop;
+            result(cli::Out::WBottom) = x.wBottom;
+            if (!s.loadCase)
+                continue;
+            const double momentNmm = toDouble(Ext(p.biegemoment) * 1000);
+            auto edgeStress = [&](double w) {
+                return w == p.widerstandsmoment ? std::fabs(p.spannung)
+                                                : std::fabs(toDouble(Ext(momentNmm) / w));
+            };
+            const double top = edgeStress(x.wTop), bottom = edgeStress(x.wBottom);
+            const double largest = std::max(top, bottom);
+            result(cli::Out::StressTop) = top;
+            result(cli::Out::StressBottom) = bottom;
+            result(cli::Out::StressMax) = largest;
+            bool fails = false;
+            if (fy) {
+                const double u = toDouble(Ext(largest) / *fy);
+                result(cli::Out::Utilisation) = u;
+                fails = fails || u > 1;
+            }
+            if (limit) {
+                const double lim = toDouble(Ext(p.laenge) / *limit);
+                result(cli::Out::DeflectionLimit) = lim;
+                const double u = toDouble(Ext(std::fabs(p.durchbiegung)) / lim);
+                result(cli::Out::DeflectionUtilisation) = u;
+                fails = fails || u > 1;
+            }
+            if (fy || limit)
+                n.verdict[r] = fails ? 2 : 1;
+        } catch (const std::exception &e) {
+            n.errors.emplace_back(r, displayText(e.what()));
+        }
+    }
+    return n;
+}
+
+std::vector<TextRow> calculateTexts(const Table &t)
+{
+    std::vector<TextRow> out(t.rows);
+    std::vector<std::string> valueTexts(t.values.size());
+    cli::Result result;
+    cli::Output json(nullptr);
+    for (std::size_t r = 0; r < t.rows; ++r) {
+        cli::RowInput row;
+        try {
+            for (const SettingColumn &c : t.settings) {
+                const std::int64_t code = c.codes[r];
+                if (code < 0)
+                    continue;
+                try {
+                    cli::setField(row, c.name, c.labels[static_cast<std::size_t>(code)]);
+                } catch (const std::exception &e) {
+                    throw std::runtime_error("column '" + c.name + "': " + e.what());
+                }
+            }
+            if (!row.shape)
+                throw std::runtime_error(kNoShape);
+        } catch (const std::exception &e) {
+            out[r].error = e.what();
+            continue;
+        }
+        for (std::size_t i = 0; i < t.values.size(); ++i) {
+            if (skipped(t.values[i].values[r], t.values[i].index, *row.shape, row.profile.has_value(),
+                        row.material, row.loadCase))
+                continue;
+            valueTexts[i] = numberText(t.values[i].values[r]);
+            row.values[t.values[i].index] = valueTexts[i];
+        }
+        cli::calculate(row, result);
+        // Without a file the writer keeps everything; each record is the part it adds.
+        const std::size_t start = json.pending().size();
+        cli::writeRow(cli::Format::Json, row, result, json);
+        out[r].json = json.pending().substr(start);
+    }
+    return out;
+}
+
+} // namespace kurvex::python

@@ -1,0 +1,132 @@
+# SPDX-License-Identifier: MIT
+import subprocess
+import sys
+
+import numpy as np
+import pytest
+
+import kurvex
+
+E, I = 210000.0, 19431682.510835923  # MPa, mm^4 (IPE 200 with radii)
+
+
+def plain(L):
+    return kurvex.Beam(L, E=E, I=I)
+
+
+@pytest.mark.parametrize(
+    "name, build, checks",
+    [
+        # simply supported, udl q (N/m = N/mm * 1000): M = qL²/8, w = 5qL⁴/384EI
+        ("simple udl", lambda: plain(6000).support(0).support(6000).udl(0, 6000, 5000),
+         {"M_max": (5 * 6000**2 / 8 / 1000, 3000), "w_max": (5 * 5 * 6000**4 / (384 * E * I), 3000)}),
+        # propped cantilever, udl: clamp moment -qL²/8, largest sagging 9qL²/128 at 5L/8
+        ("propped udl", lambda: plain(8000).support(0).support(8000, "fixed").udl(0, 8000, 2000),
+         {"M_min": (-2 * 8000**2 / 8 / 1000, 8000), "M_max": (9 * 2 * 8000**2 / 128 / 1000, 3000)}),
+        # two equal spans, udl: -qL²/8 over the middle support
+        ("two spans", lambda: plain(10000).support(0).support(5000).support(10000).udl(0, 10000, 4000),
+         {"M_min": (-4 * 5000**2 / 8 / 1000, 5000)}),
+        # cantilever with a point load at the free end: M = -FL at the clamp, w = FL³/3EI
+        ("cantilever", lambda: plain(2000).support(0, "fixed").point(2000, 1000),
+         {"M_min": (-1000 * 2000 / 1000, 0), "w_max": (1000 * 2000**3 / (3 * E * I), 2000)}),
+    ],
+)
+def test_closed_forms(name, build, checks):
+    s = build().solve()
+    for key, (value, x) in checks.items():
+        got, at = s.extrema[key]
+        assert got == pytest.approx(value, rel=1e-10, abs=1e-9), key
+        assert at == pytest.approx(x, rel=1e-9, abs=1e-9), key
+    # Equilibrium: the reactions carry the loads.
+    loads = sum(v1 if k == "point" else (v1 + (v1 if v2 is None else v2)) / 2 * (x2 - x1) / 1000
+                for k, x1, x2, v1, v2 in s.beam._loads if k != "moment")
+    assert sum(r.R for r in s.reactions) == pytest.approx(loads, rel=1e-12)
+
+
+def test_arrays_are_the_point_values_and_m_is_the_integral_of_v():
+    s = (plain(9000).support(0).support(5000).support(9000, "fixed").hinge(6500)
+         .udl(0, 9000, 6000).point(2500, 15000).linear(5000, 9000, 0, 4000).moment(7000, 1200).solve())
+    x = np.linspace(0, 9000, 1001)
+    V, M, w = s.V(x), s.M(x), s.w(x)
+    assert V.shape == M.shape == w.shape == x.shape
+    for xi, Vi, Mi, wi in zip(x[::97], V[::97], M[::97], w[::97]):
+        assert (Vi, Mi, wi) == (s.V(float(xi)), s.M(float(xi)), s.w(float(xi)))
+    # dM/dx = V: V is quadratic inside a piece, so Simpson's rule integrates it exactly (Nm -> Nmm).
+    dM = np.diff(M) * 1000
+    mid = (V[:-1] + 4 * s.V((x[1:] + x[:-1]) / 2) + V[1:]) / 6 * np.diff(x)
+    smooth = ~np.isin(np.arange(len(dM)), np.searchsorted(x, s.breakpoints) - 1)
+    assert np.allclose(dM[smooth], mid[smooth], rtol=1e-9, atol=1e-6)
+    assert s.M(np.array([[0.0, 6500.0]])).shape == (1, 2)
+    assert abs(s.M(6500.0)) < 1e-9  # the hinge
+
+
+def test_beam_matches_the_command_line(calc):
+    args = ["--profile", "IPE 200", "--material", "S235", "L=9000", "--support", "0:pin", "--support",
+            "5000:pin", "--support", "9000:fixed", "--hinge", "6500", "--load", "udl:0:9000:6000",
+            "--load", "point:2500:15000", "--load", "linear:5000:9000:0:4000", "--load", "moment:7000:1200",
+            "--self-weight", "fy=235", "limit=300", "--format", "json"]
+    (expected,) = calc(*args)
+    beam = (kurvex.Beam(9000, section="IPE 200", material="S235").support(0, "pin").support(5000, "pin")
+            .support(9000, "fixed").hinge(6500).udl(0, 9000, 6000).point(2500, 15000)
+            .linear(5000, 9000, 0, 4000).moment(7000, 1200).self_weight())
+    s = beam.solve()
+    check = s.check(fy=235, limit=300)
+    for key in ("stress_max", "utilisation", "deflection_utilisation", "verdict", "spans"):
+        assert check[key] == expected[key], key
+    assert s.extrema["M_max"][0] == pytest.approx(expected["M_max"], abs=5e-5)
+    assert [round(r.R, 4) for r in s.reactions] == [r["R"] for r in expected["reactions"]]
+    assert s.record["reactions"] == expected["reactions"]
+
+
+@pytest.mark.parametrize(
+    "build, error, message",
+    [
+        (lambda: plain(6000).support(0).udl(0, 6000, 1000), kurvex.InputError, "the beam can move"),
+        (lambda: plain(9000).support(0).support(9000).udl(0, 12000, 1), kurvex.InputError,
+         r"load 1 \(udl\): x2 \(12000 mm\) is beyond the beam's length \(9000 mm\)"),
+        (lambda: plain(6000).support(0).support(6000).support(0), kurvex.InputError, "support"),
+        (lambda: plain(6000).support(0).support(6000, ("spring", -1)), kurvex.InputError, "spring"),
+        (lambda: plain(6000).support(0).support(6000).point(float("nan"), 1), kurvex.InputError, "finite"),
+        (lambda: plain(6000).support(0, "hinged"), kurvex.InputError, "unknown support type 'hinged'"),
+        (lambda: plain(6000).point("1", 1), TypeError, "x must be a number"),
+        (lambda: kurvex.Beam(6000, section="IPE 2000"), kurvex.InputError, "closest"),
+        (lambda: kurvex.Beam(6000), kurvex.InputError, "needs a section"),
+    ],
+)
+def test_bad_beams(build, error, message):
+    with pytest.raises(error, match=message):
+        build().solve()
+
+
+def test_values_outside_the_beam_are_errors():
+    s = plain(6000).support(0).support(6000).udl(0, 6000, 1000).solve()
+    with pytest.raises(kurvex.InputError):
+        s.M(np.array([0.0, 7000.0]))
+    with pytest.raises(kurvex.InputError):
+        s.w(float("nan"))
+    with pytest.raises(TypeError):
+        s.V("1")
+    with pytest.raises(kurvex.InputError, match="needs a section"):
+        s.check(fy=235)
+
+
+def test_diagram_plot_and_notebook_view():
+    pd = pytest.importorskip("pandas")
+    s = kurvex.Beam(6000, section="IPE 200", material="S235").support(0).support(4500).point(6000, 2000).solve()
+    d = s.diagram(51)
+    assert isinstance(d, pd.DataFrame) and list(d.columns) == ["x", "V", "M", "theta", "w"]
+    assert d["x"].is_monotonic_increasing and len(d) > 51
+    assert d["M"].min() == pytest.approx(s.extrema["M_min"][0])
+    fig = s.plot()
+    assert len(fig.axes) == 4
+    assert s._repr_png_().startswith(b"\x89PNG")
+    html = s._repr_html_()
+    assert "<table>" in html and "fixed" not in html and "pin" in html
+    with pytest.raises(NotImplementedError, match="no calculation sheet for a general beam"):
+        s.report("x.pdf")
+
+
+def test_import_does_not_load_matplotlib_or_pandas():
+    code = "import sys, kurvex; print('matplotlib' in sys.modules, 'pandas' in sys.modules)"
+    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True).stdout
+    assert out.split() == ["False", "False"]

@@ -1,0 +1,211 @@
+# SPDX-License-Identifier: MIT
+import math
+import random
+
+import numpy as np
+import pytest
+
+import kurvex
+
+DIMENSIONS = {
+    "rod": "D", "tube": "D d", "flat": "B H", "rect-tube": "B b H h", "i": "B H s t", "h": "B H s t",
+    "u": "B H h s", "u-head": "B H h s", "u-side": "B H h s", "angle": "B H s", "t": "B H s t",
+    "t-head": "B H s t",
+}
+
+
+def random_rows(count, seed):
+    """Rows as kurvex-calc's batch takes them, a few of them impossible or bad."""
+    rng = random.Random(seed)
+    profiles = [s.name for s in kurvex.sections("IPE")] + ["RHS 200x100x8", "UPE 200", "L100x10"]
+    rows = []
+    for i in range(count):
+        row = {"id": f"r{i}", "case": rng.randint(1, 4), "precision": rng.choice([0, 2, 4, 6])}
+        if rng.random() < 0.3:
+            row["profile"] = rng.choice(profiles)
+            row["material"] = rng.choice(["S235", "S355"])
+        else:
+            shape = rng.choice(list(DIMENSIONS))
+            row["shape"] = shape
+            for d in DIMENSIONS[shape].split():
+                row[d] = round(rng.uniform(2, 300), rng.choice([0, 1, 3]))
+        row["L"] = rng.choice([500, 3000, 12345.5])
+        row["F"] = round(rng.uniform(0, 1e5), 2)
+        row["q"] = round(rng.uniform(0, 1e4), 1)
+        if rng.random() < 0.5:
+            row["fy"] = 235
+            row["limit"] = 300
+        if rng.random() < 0.05:
+            row[rng.choice(["L", "F"])] = rng.choice([-1.5, 0])
+        rows.append(row)
+    return rows
+
+
+def as_csv(rows):
+    names = []
+    for r in rows:
+        names += [k for k in r if k not in names]
+    lines = [",".join(names)]
+    for r in rows:
+        lines.append(",".join("" if r.get(k) is None else (repr(r[k]) if isinstance(r[k], float) else str(r[k]))
+                              for k in names))
+    return "\n".join(lines) + "\n"
+
+
+@pytest.fixture(scope="module")
+def rows():
+    return random_rows(300, seed=18)
+
+
+@pytest.fixture(scope="module")
+def cli_records(rows, calc):
+    return calc("--batch", "-", "--format", "json", stdin=as_csv(rows), texts=True)
+
+
+def test_seed_values():
+    # Case 2, simply supported IPE 200-like I section: the window's numbers.
+    r = kurvex.calculate(shape="i", case=2, B=100, H=200, s=8.5, t=5.6, L=6000, q=5000, E=210000, rho=7.85)
+    assert r["area"] == 2724.8 and r["moment"] == 22500
+    assert r["deflection"] == pytest.approx(5 * 5 * 6000**4 / (384 * 210000 * r["I"]), rel=1e-4)
+
+
+def test_single_calls_are_digit_identical_to_the_command_line(rows, cli_records):
+    for row, expected in zip(rows, cli_records):
+        args = {k: v for k, v in row.items() if k != "id"}
+        try:
+            got = kurvex.calculate(texts=True, **args)
+        except kurvex.InputError as e:
+            assert expected["error"] == str(e), row
+            assert {k: v for k, v in e.record.items() if k != "id"} == {
+                k: v for k, v in expected.items() if k != "id"}
+            continue
+        assert expected["error"] is None, row
+        assert {k: v for k, v in got.items() if k != "id"} == {k: v for k, v in expected.items() if k != "id"}
+
+
+def columns_of(rows):
+    names = []
+    for r in rows:
+        names += [k for k in r if k not in names]
+    return {n: [r.get(n, math.nan if n in kurvex.VALUE_NAMES else None) for r in rows] for n in names}
+
+
+def test_table_texts_are_the_command_lines_records(rows, cli_records):
+    # Mixed shapes: each row leaves the dimensions of the others NaN.
+    table = kurvex.calculate_table(columns_of(rows), texts=True)
+    for i, expected in enumerate(cli_records):
+        assert {k: table[k][i] for k in expected} == expected, rows[i]
+
+
+def test_table_numbers_round_to_the_texts(rows):
+    table = kurvex.calculate_table(columns_of(rows))
+    texts = kurvex.calculate_table(columns_of(rows), texts=True)
+    compared = 0
+    for i, row in enumerate(rows):
+        assert table["error"][i] == texts["error"][i], row
+        assert table["verdict"][i] == texts["verdict"][i], row
+        for key in kurvex.RESULT_KEYS:
+            number, text = table[key][i], texts[key][i]
+            if text is None:
+                assert math.isnan(number), (row, key)
+                continue
+            # The text is the number rounded to the row's places.
+            places = row["precision"]
+            assert abs(number - float(text)) <= 0.5 * 10**-places * (1 + 1e-9) + abs(number) * 1e-15, (row, key)
+            compared += 1
+    assert compared > 1000
+
+
+def test_bad_rows_carry_their_error_and_the_rest_go_on():
+    t = kurvex.calculate_table(
+        {
+            "shape": ["i", "nonsense", "i", None, "i"],
+            "case": [1, 1, 1, 1, 9],
+            "B": [100, 100, 100, 100, 100],
+            "H": [200, 200, math.nan, 200, 200],
+            "D": [math.nan, math.nan, math.nan, math.nan, math.nan],  # not used by "i": not given
+            "s": [10.0, 10, 10, 10, 10],
+            "t": [6, 6, 6, 6, 6],
+        }
+    )
+    assert list(t["error"]) == [
+        None,
+        "column 'shape': unknown shape 'nonsense' (1-12 or a name, see --help)",
+        "'nan' is not a valid floating point value.",
+        "no shape in the row: give a shape or profile column",
+        "column 'case': unknown load case '9' (1-4)",
+    ]
+    assert not math.isnan(t["moment"][0])
+    assert all(math.isnan(t["moment"][i]) for i in range(1, 5))
+
+
+def test_dataframe_in_dataframe_out():
+    pd = pytest.importorskip("pandas")
+    frame = pd.DataFrame({"profile": ["IPE 200", "IPE 300"], "case": [2, 2], "L": [6000, 6000],
+                          "q": [5000, 5000], "material": ["S235", "S235"]}, index=["a", "b"])
+    out = kurvex.calculate_table(frame)
+    assert isinstance(out, pd.DataFrame) and list(out.index) == ["a", "b"]
+    assert out["moment"].tolist() == [22500, 22500]
+    assert out["stress"]["a"] > out["stress"]["b"]
+
+
+@pytest.mark.parametrize(
+    "call, error, message",
+    [
+        (lambda: kurvex.calculate(shape="i", case=1, H=math.nan), kurvex.InputError, "'nan' is not a valid"),
+        (lambda: kurvex.calculate(shape="i", case=1, L=math.inf), kurvex.InputError, "'inf' is not a valid"),
+        (lambda: kurvex.calculate(shape="i", case=1, H=-5), kurvex.InputError,
+         "'-5' is negative; H must be zero or more"),
+        (lambda: kurvex.calculate(shape="i", case=1, H=0, B=0), kurvex.InputError, "division by zero"),
+        (lambda: kurvex.calculate(shape="i", case=5), kurvex.InputError, r"unknown load case '5' \(1-4\)"),
+        (lambda: kurvex.calculate(shape="pipe"), kurvex.InputError, "unknown shape 'pipe'"),
+        (lambda: kurvex.calculate(profile="IPE 201"), kurvex.InputError, "closest: IPE 200"),
+        (lambda: kurvex.calculate(shape="i", material="S999"), kurvex.InputError, "unknown material 'S999'"),
+        (lambda: kurvex.calculate(case=1), kurvex.InputError, "no shape"),
+        (lambda: kurvex.calculate(shape="i", H="200"), TypeError, "H must be a number, not str"),
+        (lambda: kurvex.calculate(shape="i", H=True), TypeError, "H must be a number, not bool"),
+        (lambda: kurvex.calculate(shape=1.5), TypeError, "shape must be"),
+        (lambda: kurvex.calculate(shape="i", X=1), TypeError, "unexpected argument 'X'"),
+        (lambda: kurvex.calculate_table({"H": [1, 2], "L": [1]}), kurvex.InputError, "differ in length"),
+        (lambda: kurvex.calculate_table({"Q": [1]}), kurvex.InputError, "unknown column 'Q'"),
+        (lambda: kurvex.calculate_table({"H": ["a"]}), TypeError, "column 'H' must hold numbers"),
+        (lambda: kurvex.calculate_table({"shape": [1.5]}), TypeError, "column 'shape' must hold"),
+        (lambda: kurvex.calculate_table([1, 2]), TypeError, "mapping of columns"),
+    ],
+)
+def test_bad_input(call, error, message):
+    with pytest.raises(error, match=message):
+        call()
+
+
+def test_no_nan_in_a_row_without_error():
+    rng = np.random.default_rng(3)
+    n = 20000
+    # Zero widths and lengths among them: the window's faults, each the row's error.
+    some_zero = lambda a: np.where(rng.random(n) < 0.05, 0.0, a)  # noqa: E731
+    t = kurvex.calculate_table({"shape": np.full(n, "i", dtype=object), "case": rng.integers(1, 5, n),
+                                "B": some_zero(rng.uniform(0, 500, n)), "H": some_zero(rng.uniform(0, 500, n)),
+                                "s": rng.uniform(0, 50, n), "t": rng.uniform(0, 50, n),
+                                "L": some_zero(rng.uniform(0, 1e4, n)), "fy": np.full(n, 235.0)})
+    ok = np.array([e is None for e in t["error"]])
+    assert 0 < ok.sum() < n
+    for key in kurvex.RESULT_KEYS[:15]:
+        assert np.isfinite(t[key][ok]).all(), key
+
+
+def test_load_case_sheet(tmp_path):
+    path = tmp_path / "sheet.pdf"
+    if not kurvex._core.sheets_available():  # a build without Qt (-DKURVEX_UI=OFF)
+        with pytest.raises(RuntimeError, match="without the calculation sheet"):
+            kurvex.report(str(path), profile="IPE 200", case=2, L=6000, q=5000)
+        return
+    kurvex.report(str(path), profile="IPE 200", case=2, material="S235", L=6000, q=5000, lang="en")
+    assert path.read_bytes().startswith(b"%PDF")
+    import shutil
+    import subprocess
+
+    if shutil.which("pdftotext"):
+        text = subprocess.run(["pdftotext", str(path), "-"], capture_output=True, text=True).stdout
+        assert "Loading Case 2" in text and "IPE 200" in text
+    with pytest.raises(kurvex.InputError, match="needs a load case"):
+        kurvex.report(str(path), profile="IPE 200")
