@@ -14,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace kurvex::cli {
@@ -128,7 +129,7 @@ struct Given {
 // of a standard section gives its strength only when the row asks for a check.
 Given fillRecord(const RowInput &in, const RowMaterial &m, profil &p)
 {
-    const bool strength = !m.defaultSteel || in.values[kLimit];
+    const bool strength = !m.defaultSteel || in.given(kLimit);
     auto text = [&](std::size_t i) -> std::optional<std::string_view> {
         if (in.values[i])
             return in.values[i];
@@ -143,9 +144,19 @@ Given fillRecord(const RowInput &in, const RowMaterial &m, profil &p)
     Given given;
     for (std::size_t i = 0; i < kValues.size(); ++i) {
         const auto t = text(i);
-        if (!t)
+        if (!t && !in.numbers[i])
             continue;
-        const double v = convert(kValues[i].name, *t);
+        double v;
+        if (t && (in.values[i] || !in.numbers[i])) {
+            v = convert(kValues[i].name, *t);
+        } else {
+            v = *in.numbers[i];
+            if (!std::isfinite(v)) // the converter's own message for what it would refuse
+                StrToFloat(std::isnan(v) ? "nan" : "inf", '.');
+            if (v < 0)
+                throw EConvertError("'" + FloatToStr(v, '.') + "' is negative; " +
+                                    std::string(kValues[i].name) + " must be zero or more");
+        }
         switch (kValues[i].check) {
         case Check::None:
             p.*kValues[i].member = v;
@@ -173,7 +184,7 @@ Catalogue catalogue(const RowInput &in, const profil &p)
     StandardSection s = *in.profile;
     for (const auto &[dimension, value] : in.profile->dimensions()) {
         const DimensionRow &row = kDimensions[static_cast<std::size_t>(dimension)];
-        if (!in.values[static_cast<std::size_t>(dimension)])
+        if (!in.given(static_cast<std::size_t>(dimension)))
             continue;
         s = withDimension(s, dimension, p.*row.member);
         c.overridden += (c.overridden.empty() ? "" : " ") + std::string(row.letter);
@@ -188,7 +199,7 @@ Catalogue catalogue(const RowInput &in, const profil &p)
 
 RowMaterial rowMaterial(const RowInput &in)
 {
-    if (in.material || !in.profile || in.values[kE] || in.values[kRho])
+    if (in.material || !in.profile || in.given(kE) || in.given(kRho))
         return {in.material, false};
     return {materialByKey("S235"), true};
 }
@@ -210,8 +221,13 @@ std::string impossibleSection(const profil &p, const ShapeRow &shape)
     return {};
 }
 
-void calculate(const RowInput &in, Result &r)
+void calculate(const RowInput &in, Result &r, RowNumbers *numbers)
 {
+    if (numbers) {
+        numbers->values.fill(std::numeric_limits<double>::quiet_NaN());
+        numbers->Ar = numbers->Ir = numbers->Wr = numbers->deflectionR =
+            std::numeric_limits<double>::quiet_NaN();
+    }
     for (std::string &t : r.texts)
         t.clear();
     for (std::string &t : r.more)
@@ -237,6 +253,10 @@ void calculate(const RowInput &in, Result &r)
     std::array<Out, kResultCount> shownAt;
     std::size_t shownCount = 0;
     auto show = [&](Out o, double value) {
+        if (numbers) {
+            numbers->values[static_cast<std::size_t>(o)] = value;
+            return;
+        }
         for (std::size_t i = 0; i < shownCount; ++i)
             if (std::bit_cast<std::uint64_t>(shownValues[i]) == std::bit_cast<std::uint64_t>(value)) {
                 r[o] = r[shownAt[i]];
@@ -265,7 +285,11 @@ void calculate(const RowInput &in, Result &r)
             const Catalogue c = catalogue(in, p);
             r[More::Overridden] = c.overridden;
             real = c.geometry;
-            if (real) {
+            if (real && numbers) {
+                numbers->Ar = real->A;
+                numbers->Ir = real->I;
+                numbers->Wr = real->W;
+            } else if (real) {
                 r[More::Ar] = extraText(real->A, p.praezision);
                 r[More::Ir] = extraText(real->I, p.praezision);
                 r[More::Wr] = extraText(real->W, p.praezision);
@@ -310,20 +334,29 @@ void calculate(const RowInput &in, Result &r)
             withReal.widerstandsmoment = real->W;
             (withReal.*kLoadCases[static_cast<std::size_t>(in.loadCase - 1)].operation)();
             deflection = withReal.durchbiegung;
-            r[More::DeflectionR] = extraText(deflection, p.praezision);
+            if (numbers)
+                numbers->deflectionR = deflection;
+            else
+                r[More::DeflectionR] = extraText(deflection, p.praezision);
         }
 
         bool fails = false;
         if (given.fy) {
             const double u = toDouble(Ext(largest) / *given.fy);
-            r[Out::Utilisation] = ratioText(u, p.praezision);
+            if (numbers)
+                numbers->values[static_cast<std::size_t>(Out::Utilisation)] = u;
+            else
+                r[Out::Utilisation] = ratioText(u, p.praezision);
             fails = fails || u > 1;
         }
         if (given.limit) {
             const double limit = toDouble(Ext(p.laenge) / *given.limit);
             show(Out::DeflectionLimit, limit);
             const double u = toDouble(Ext(std::fabs(deflection)) / limit);
-            r[Out::DeflectionUtilisation] = ratioText(u, p.praezision);
+            if (numbers)
+                numbers->values[static_cast<std::size_t>(Out::DeflectionUtilisation)] = u;
+            else
+                r[Out::DeflectionUtilisation] = ratioText(u, p.praezision);
             fails = fails || u > 1;
         }
         // Linear, small-deflection theory holds only so far.

@@ -93,8 +93,16 @@ RowMaterial rowMaterial(const RowInput &input);
 // thicker than the height, ...): the message naming the dimensions, or empty.
 std::string impossibleSection(const profil &record, const ShapeRow &shape);
 
+// A row's results as numbers, unrounded: NaN where a value was not computed.
+struct RowNumbers {
+    std::array<double, kResultCount> values;
+    double Ar, Ir, Wr, deflectionR;
+};
+
 // Calculates one row into `result` (reused between rows to spare allocations). A fault
 // becomes result.error; what was computed before it keeps its text, the rest is empty.
-void calculate(const RowInput &input, Result &result);
+// With `numbers`, the results go there instead and no text is made (nor can rounding
+// fault); the words (verdict, warning, check geometry, error) are in `result` as ever.
+void calculate(const RowInput &input, Result &result, RowNumbers *numbers = nullptr);
 
 } // namespace kurvex::cli

@@ -53,6 +53,10 @@ struct RowInput {
     std::optional<StandardSection> profile; // fills the dimensions it uses unless given
     bool shapeFromProfile = false;          // the shape is the profile's, not given
     std::array<std::optional<std::string_view>, kValueCount> values{};
+    // Values given as numbers rather than text (the Python module's tables); a text wins.
+    std::array<std::optional<double>, kValueCount> numbers{};
+
+    bool given(std::size_t value) const { return values[value] || numbers[value]; }
 };
 
 // Parsers of the cells and options that pick a row's setting; each throws a UsageError

@@ -34,7 +34,7 @@ struct Setting {
     const ShapeRow *shape = nullptr;
     int loadCase = 0;
     const Material *material = nullptr;
-    std::optional<profil> profile; // the record with the section's dimensions in it
+    std::optional<StandardSection> profile;
     std::string error;
 };
 
@@ -56,10 +56,7 @@ std::vector<std::vector<Setting>> resolve(const Table &t)
             s.shape = row.shape;
             s.loadCase = row.loadCase;
             s.material = row.material;
-            if (row.profile) {
-                s.profile.emplace();
-                applySection(*row.profile, *s.profile);
-            }
+            s.profile = row.profile;
             column.push_back(std::move(s));
         }
         out.push_back(std::move(column));
@@ -72,7 +69,7 @@ struct RowSettings {
     const ShapeRow *shape = nullptr;
     int loadCase = 0;
     const Material *material = nullptr;
-    const profil *profile = nullptr;
+    const StandardSection *profile = nullptr;
     const std::string *error = nullptr;
 };
 
@@ -111,12 +108,6 @@ RowSettings rowSettings(const Table &t, const std::vector<std::vector<Setting>> 
 
 const std::string kNoShape = "no shape in the row: give a shape or profile column";
 
-// A material's rho, E and fy as numbers, parsed once.
-struct MaterialNumbers {
-    const Material *material;
-    double rho, E, fy;
-};
-
 // A NaN counts as not given, as an empty cell of a batch, where the row does not need the
 // value: a dimension its shape does not use or its profile fills, the load its case does
 // not read, a value its material gives, the optional fy and limit. So one table can mix
@@ -141,14 +132,12 @@ bool skipped(double v, std::size_t index, const ShapeRow &shape, bool profile, b
 Numbers calculateNumbers(const Table &t)
 {
     const auto resolved = resolve(t);
-    std::vector<MaterialNumbers> materialNumbers;
-    for (const Material &m : materials())
-        materialNumbers.push_back({&m, StrToFloat(m.rho, '.'), StrToFloat(m.E, '.'), StrToFloat(m.fy, '.')});
-
     std::array<const double *, cli::kValueCount> given{};
     for (const ValueColumn &v : t.values)
         given[v.index] = v.values;
 
+    cli::Result result;
+    cli::RowNumbers numbers;
     Numbers n;
     const double none = std::numeric_limits<double>::quiet_NaN();
     n.results.assign(cli::kResultCount, std::vector<double>(t.rows, none));
@@ -159,91 +148,25 @@ Numbers calculateNumbers(const Table &t)
             n.errors.emplace_back(r, s.error ? *s.error : kNoShape);
             continue;
         }
-        const MaterialNumbers *m = nullptr;
-        if (s.material)
-            for (const MaterialNumbers &mn : materialNumbers)
-                if (mn.material == s.material)
-                    m = &mn;
-        auto result = [&](cli::Out o) -> double & { return n.results[static_cast<std::size_t>(o)][r]; };
-
-        // As cli::calculate, with the numbers kept as they are instead of shown as text.
-        profil p = s.profile ? *s.profile : profil{};
-        try {
-            std::optional<double> fy, limit;
-            for (std::size_t i = 0; i < cli::kValueCount; ++i) {
-                std::optional<double> v;
-                const bool has =
-                    given[i] && !skipped(given[i][r], i, *s.shape, s.profile, s.material, s.loadCase);
-                if (has && std::isnan(given[i][r]))
-                    v = StrToFloat("nan", '.'); // raises the converter's own message
-                else if (has)
-                    v = given[i][r];
-                else if (m && i == cli::kRho)
-                    v = m->rho;
-                else if (m && i == cli::kE)
-                    v = m->E;
-                else if (m && i == cli::kFy)
-                    v = m->fy;
-                if (!v)
-                    continue;
-                if (std::isinf(*v))
-                    StrToFloat(numberText(*v), '.');
-                if (*v < 0)
-                    throw EConvertError("'" + numberText(*v) + "' is negative; " +
-                                        std::string(cli::kValues[i].name) + " must be zero or more");
-                switch (cli::kValues[i].check) {
-                case cli::Check::None:
-                    p.*cli::kValues[i].member = *v;
-                    break;
-                case cli::Check::Fy:
-                    fy = v;
-                    break;
-                case cli::Check::Limit:
-                    limit = v;
-                    break;
-                }
-            }
-            computeSection(p, *s.shape, [&](Quantity q, double v) { result(static_cast<cli::Out>(q)) = v; });
-            if (s.loadCase) {
-                (p.*kLoadCases[static_cast<std::size_t>(s.loadCase - 1)].operation)();
-                for (std::size_t i = 0; i < kBeamResults.size(); ++i)
-                    result(static_cast<cli::Out>(static_cast<std::size_t>(cli::Out::Deflection) + i)) =
-                        p.*kBeamResults[i];
-            }
-            const SectionExtras x = sectionExtras(p, *s.shape);
-            result(cli::Out::E) = x.e;
-            result(cli::Out::WTop) = x.wTop;
-            result(cli::Out::WBottom) = x.wBottom;
-            if (!s.loadCase)
-                continue;
-            const double momentNmm = toDouble(Ext(p.biegemoment) * 1000);
-            auto edgeStress = [&](double w) {
-                return w == p.widerstandsmoment ? std::fabs(p.spannung)
-                                                : std::fabs(toDouble(Ext(momentNmm) / w));
-            };
-            const double top = edgeStress(x.wTop), bottom = edgeStress(x.wBottom);
-            const double largest = std::max(top, bottom);
-            result(cli::Out::StressTop) = top;
-            result(cli::Out::StressBottom) = bottom;
-            result(cli::Out::StressMax) = largest;
-            bool fails = false;
-            if (fy) {
-                const double u = toDouble(Ext(largest) / *fy);
-                result(cli::Out::Utilisation) = u;
-                fails = fails || u > 1;
-            }
-            if (limit) {
-                const double lim = toDouble(Ext(p.laenge) / *limit);
-                result(cli::Out::DeflectionLimit) = lim;
-                const double u = toDouble(Ext(std::fabs(p.durchbiegung)) / lim);
-                result(cli::Out::DeflectionUtilisation) = u;
-                fails = fails || u > 1;
-            }
-            if (fy || limit)
-                n.verdict[r] = fails ? 2 : 1;
-        } catch (const std::exception &e) {
-            n.errors.emplace_back(r, displayText(e.what()));
+        // The command line's own calculation, given numbers instead of texts.
+        cli::RowInput row;
+        row.shape = s.shape;
+        row.loadCase = s.loadCase;
+        row.material = s.material;
+        if (s.profile)
+            row.profile = *s.profile;
+        for (std::size_t i = 0; i < cli::kValueCount; ++i)
+            if (given[i] && !skipped(given[i][r], i, *s.shape, s.profile, s.material, s.loadCase))
+                row.numbers[i] = given[i][r];
+        cli::calculate(row, result, &numbers);
+        if (!result.error.empty()) {
+            n.errors.emplace_back(r, result.error);
+            continue;
         }
+        for (std::size_t i = 0; i < cli::kResultCount; ++i)
+            n.results[i][r] = numbers.values[i];
+        if (!result.verdict.empty())
+            n.verdict[r] = result.verdict == "fails" ? 2 : 1;
     }
     return n;
 }

@@ -9,8 +9,13 @@ def test_section_matches_the_command_line(calc):
     (row,) = calc("--profile", "IPE 200", "--format", "json", "--precision", "10")
     assert s.name == "IPE 200" and s.family == "IPE" and s.shape == 5
     assert (s.h, s.b, s.tw, s.tf, s.r1) == (200, 100, 5.6, 8.5, 12)
-    for key in ("area", "I", "W", "e", "W_top", "W_bottom"):
+    for key in ("area", "I", "W"):
         ours = {"area": s.A}.get(key, getattr(s, key, None))
+        assert ours == pytest.approx(row[key], rel=1e-12), key
+    # With a standard section the command line's edges are the real section's.
+    assert row["check_geometry"] == "catalogue"
+    real_edges = {"e": s.e_r, "W_top": s.I_r / (s.h - s.e_r), "W_bottom": s.I_r / s.e_r}
+    for key, ours in real_edges.items():
         assert ours == pytest.approx(row[key], rel=1e-12), key
     for key in ("A_r", "I_r", "W_r"):
         assert getattr(s, key) == pytest.approx(row[key], rel=1e-12), key
