@@ -4,8 +4,12 @@
 #include "cli/Beams.h"
 #include "sections/Materials.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace kurvex::cli {
 
@@ -93,9 +97,46 @@ bool setField(RowInput &row, std::string_view name, std::string_view value)
     return field.has_value();
 }
 
+namespace {
+
+// CLI11 hands out copies; the row's views must point into the arguments themselves, which
+// live as long as the program: a whole argument, or what follows "=" in --name=VALUE.
+std::string_view stable(std::span<char *const> args, const std::string &value)
+{
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == value)
+            return arg;
+        if (arg.starts_with("--") && arg.ends_with("=" + value))
+            return arg.substr(arg.size() - value.size());
+    }
+    return {}; // not reached: every value is one of the arguments
+}
+
+// CLI11's messages in the program's words.
+[[noreturn]] void usage(const CLI::ParseError &e, const CLI::App &app, std::span<char *const> args)
+{
+    if (const auto *extras = dynamic_cast<const CLI::ExtrasError *>(&e)) {
+        for (const std::string &arg : app.remaining())
+            throw UsageError("unknown option '" + arg + "'");
+        throw UsageError(extras->what());
+    }
+    std::string what = e.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch *>(&e) && what.starts_with("--")) {
+        const std::string option = what.substr(0, what.find(':'));
+        if (std::find(args.begin(), args.end(), option + "=") != args.end())
+            throw UsageError(option + " needs a file name, not an empty one");
+        throw UsageError("option " + option + " needs a value");
+    }
+    throw UsageError(what);
+}
+
+} // namespace
+
 Options parseOptions(std::span<char *const> args)
 {
     Options o;
+    // Help, version and the list of sections answer whatever else is on the line.
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -112,60 +153,88 @@ Options parseOptions(std::span<char *const> args)
                 o.family = args[i + 1];
             return o;
         }
-        if (arg.starts_with("--")) {
-            // --name VALUE or --name=VALUE
-            std::string_view name = arg.substr(2), value;
-            if (const auto eq = name.find('='); eq != std::string_view::npos) {
-                value = name.substr(eq + 1);
-                name = name.substr(0, eq);
-            } else if (name == "shape" || name == "case" || name == "precision" || name == "format" ||
-                       name == "material" || name == "batch" || name == "profile" || name == "report" ||
-                       name == "diagram" || name == "lang" || name == "support" || name == "load" ||
-                       name == "hinge" || name == "at" || name == "beams") {
-                if (i + 1 >= args.size())
-                    throw UsageError("option --" + std::string(name) + " needs a value");
-                value = args[++i];
-            }
-            if (std::find(kOptionNames.begin(), kOptionNames.end(), name) == kOptionNames.end())
-                throw UsageError("unknown option '" + std::string(arg) + "'");
-            if ((name == "report" || name == "diagram") && value.empty())
-                throw UsageError("--" + std::string(name) + " needs a file name, not an empty one");
-            if (name == "batch") {
-                o.mode = Options::Mode::Batch;
-                o.batch = value;
-            } else if (name == "format") {
-                o.format = parseFormat(value);
-            } else if (name == "shape" || name == "case" || name == "precision" || name == "material" ||
-                       name == "profile") {
-                setField(o.defaults, name, value);
-            } else if (name == "report") {
-                o.reports.report = value;
-            } else if (name == "diagram") {
-                o.reports.diagram = value;
-            } else if (name == "support") {
-                o.supports.push_back(parseSupport(value));
-            } else if (name == "load") {
-                o.loads.push_back(parseLoad(value));
-            } else if (name == "hinge") {
-                o.hinges.push_back(parseNumber("--hinge", value));
-            } else if (name == "at") {
-                o.at.push_back(parseNumber("--at", value));
-            } else if (name == "self-weight" && value.empty()) {
-                o.selfWeight = true;
-            } else if (name == "shear-deformation" && value.empty()) {
-                o.shearDeformation = true;
-            } else if (name == "beams") {
-                o.mode = Options::Mode::Beams;
-                o.beams = value;
-            } else if (name == "lang") {
-                if (value != "de" && value != "en")
-                    throw UsageError("unknown language '" + std::string(value) + "' (de or en)");
-                o.reports.german = value == "de";
-            } else {
-                throw UsageError("unknown option '" + std::string(arg) + "'");
-            }
+    }
+
+    CLI::App app{"kurvex-calc"};
+    app.set_help_flag();                       // --help is answered above, with the program's own text
+    std::map<std::string, std::string> single; // option name -> its value, the last given
+    for (std::string_view name : kOptionNames) {
+        if (name == "help" || name == "version" || name == "list-profiles" || name == "self-weight" ||
+            name == "shear-deformation" || name == "support" || name == "hinge" || name == "load" ||
+            name == "at")
             continue;
+        app.add_option("--" + std::string(name), single[std::string(name)])
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+    std::vector<std::string> supports, hinges, loads, at, values;
+    auto repeatable = [&](const char *name, std::vector<std::string> &into) {
+        app.add_option(name, into)
+            ->allow_extra_args(false)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    };
+    repeatable("--support", supports);
+    repeatable("--hinge", hinges);
+    repeatable("--load", loads);
+    repeatable("--at", at);
+    app.add_flag("--self-weight", o.selfWeight);
+    app.add_flag("--shear-deformation", o.shearDeformation);
+    app.add_option("values", values); // NAME=VALUE
+    try {
+        app.parse(static_cast<int>(args.size()), args.data());
+    } catch (const CLI::ParseError &e) {
+        usage(e, app, args);
+    }
+
+    auto given = [&](const char *name) -> std::optional<std::string_view> {
+        const CLI::Option *option = app.get_option(std::string("--") + name);
+        if (option->count() == 0)
+            return std::nullopt;
+        return stable(args, single[name]);
+    };
+    // The section first, in the order given, so that a shape and a profile clash either way.
+    auto position = [&](std::string_view name) {
+        for (std::size_t i = 1; i < args.size(); ++i)
+            if (const std::string_view a = args[i];
+                a == "--" + std::string(name) || a.starts_with("--" + std::string(name) + "="))
+                return i;
+        return args.size();
+    };
+    const bool profileFirst = position("profile") < position("shape");
+    for (const char *name : {profileFirst ? "profile" : "shape", profileFirst ? "shape" : "profile", "case",
+                             "precision", "material"})
+        if (auto v = given(name))
+            setField(o.defaults, name, *v);
+    if (auto v = given("batch")) {
+        o.mode = Options::Mode::Batch;
+        o.batch = *v;
+    }
+    if (auto v = given("beams")) {
+        o.mode = Options::Mode::Beams;
+        o.beams = *v;
+    }
+    if (auto v = given("format"))
+        o.format = parseFormat(*v);
+    for (const char *name : {"report", "diagram"})
+        if (auto v = given(name)) {
+            if (v->empty())
+                throw UsageError("--" + std::string(name) + " needs a file name, not an empty one");
+            (std::string_view(name) == "report" ? o.reports.report : o.reports.diagram) = *v;
         }
+    if (auto v = given("lang")) {
+        if (*v != "de" && *v != "en")
+            throw UsageError("unknown language '" + std::string(*v) + "' (de or en)");
+        o.reports.german = *v == "de";
+    }
+    for (const std::string &s : supports)
+        o.supports.push_back(parseSupport(s));
+    for (const std::string &l : loads)
+        o.loads.push_back(parseLoad(l));
+    for (const std::string &h : hinges)
+        o.hinges.push_back(parseNumber("--hinge", h));
+    for (const std::string &x : at)
+        o.at.push_back(parseNumber("--at", x));
+    for (const std::string &value : values) {
+        const std::string_view arg = stable(args, value);
         const auto eq = arg.find('=');
         if (eq == std::string_view::npos)
             throw UsageError("unexpected argument '" + std::string(arg) + "' (values are NAME=VALUE)");

@@ -43,7 +43,7 @@ case "$cmd" in
       ctest --test-dir build-asan -j "$jobs" --output-on-failure
     ;;
   fuzz)
-    configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKURVEX_FUZZ=ON -DKURVEX_UI=OFF \
+    configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKURVEX_FUZZ=ON -DKURVEX_UI=OFF -DKURVEX_PYTHON=OFF \
       -DKURVEX_BENCH=OFF -DBUILD_TESTING=OFF
     cmake --build build-fuzz -j "$jobs"
     for target in build-fuzz/fuzz/fuzz_*; do

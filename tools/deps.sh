@@ -15,6 +15,7 @@ packages=(
   locales hyperfine time
   groff-base
   poppler-utils
+  nlohmann-json3-dev libcli11-dev
   pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas python3-matplotlib
   python3-dask python3-distributed python3-nbconvert python3-ipykernel
   python3-setuptools python3-wheel python3-venv

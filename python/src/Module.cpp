@@ -293,7 +293,7 @@ py::tuple tableNumbers(std::size_t rows, const py::list &values, const py::list 
         auto *column = new std::vector<double>(std::move(n.results[i]));
         py::capsule owner(column, [](void *p) { delete static_cast<std::vector<double> *>(p); });
         results[py::str(std::string(cli::kResults[i].key))] =
-            py::array_t<double>({static_cast<py::ssize_t>(column->size())}, column->data(), owner);
+            py::array_t<double>(static_cast<py::ssize_t>(column->size()), column->data(), owner);
     }
     py::array_t<std::int8_t> verdict(static_cast<py::ssize_t>(rows));
     std::copy(n.verdict.begin(), n.verdict.end(), verdict.mutable_data());
