@@ -116,7 +116,7 @@ std::optional<double> given(const RowInput &in, std::size_t index)
     return StrToFloat(*text, '.');
 }
 
-SectionData sectionOf(const RowInput &in)
+SectionData sectionOf(const RowInput &in, profil &record)
 {
     RowInput sectionOnly = in;
     sectionOnly.loadCase = 0;
@@ -124,7 +124,7 @@ SectionData sectionOf(const RowInput &in)
     calculate(sectionOnly, r);
     if (!r.error.empty())
         throw std::runtime_error(r.error);
-    const profil &p = r.record;
+    const profil &p = record = r.record;
     SectionData s;
     s.A = p.flaeche;
     s.I = p.traegheitsmoment;
@@ -192,6 +192,71 @@ std::string ratio(double v, int precision)
         places = std::max(places, 3 - static_cast<int>(std::floor(std::log10(v))));
     return text(v, std::min(places, 300));
 }
+
+bool sameProfile(const std::optional<StandardSection> &a, const std::optional<StandardSection> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->name == b->name && a->family == b->family && a->h == b->h && a->b == b->b && a->tw == b->tw &&
+           a->tf == b->tf && a->r1 == b->r1 && a->r2 == b->r2;
+}
+
+// The section of the previous beam, which most beams of a batch share: calculate() writes
+// texts nobody reads here, and the section's own values need their texts only once.
+class SectionCache {
+public:
+    enum Text { Area, Mass, Inertia, Centroid, WTop, WBottom, SelfWeight, Count };
+
+    // The section for `in`; throws what sectionOf throws, every time it is asked.
+    const SectionData &get(const RowInput &in)
+    {
+        if (!valid_ || !sameInputs(in)) {
+            key_ = in;
+            key_.id.reset();
+            for (std::size_t i = 0; i < key_.values.size(); ++i)
+                if (key_.values[i])
+                    key_.values[i] = keyTexts_[i].assign(*key_.values[i]);
+            valid_ = true;
+            error_.clear();
+            for (auto &t : texts_)
+                t.reset();
+            try {
+                data_ = sectionOf(in, record_);
+            } catch (const std::exception &e) {
+                error_ = e.what();
+            }
+        }
+        if (!error_.empty())
+            throw std::runtime_error(error_);
+        return data_;
+    }
+    const profil &record() const { return record_; }
+
+    // text(v, precision) of a value that depends on the section alone; throws as text() does.
+    const std::string &shown(Text which, double v)
+    {
+        auto &t = texts_[which];
+        if (!t)
+            t = text(v, key_.precision);
+        return *t;
+    }
+
+private:
+    bool sameInputs(const RowInput &in) const
+    {
+        // The id and load case do not reach the section; everything else may.
+        return in.shape == key_.shape && in.material == key_.material && in.precision == key_.precision &&
+               in.values == key_.values && sameProfile(in.profile, key_.profile);
+    }
+
+    bool valid_ = false;
+    RowInput key_; // its texts are compared by content: the row's own storage changes
+    std::array<std::string, kValueCount> keyTexts_;
+    SectionData data_;
+    profil record_;
+    std::string error_;
+    std::array<std::optional<std::string>, Count> texts_;
+};
 
 const char *typeName(beam::SupportType t)
 {
@@ -280,7 +345,8 @@ void solveBeam(const BeamInput &in, BeamResult &r)
     try {
         if (!in.row.shape)
             throw std::runtime_error("no shape and no profile");
-        const SectionData s = sectionOf(in.row);
+        thread_local SectionCache cache;
+        const SectionData &s = cache.get(in.row);
         r.L = s.L;
         beam::Beam b;
         b.L = s.L;
@@ -301,24 +367,23 @@ void solveBeam(const BeamInput &in, BeamResult &r)
             else
                 throw std::runtime_error(
                     "--shear-deformation needs the shear modulus G=MPa or Poisson's ratio nu=");
-            Result section;
-            RowInput only = in.row;
-            only.loadCase = 0;
-            calculate(only, section);
-            b.GAs = G * shearArea(section.record, in.row.shape->number, s.A);
+            b.GAs = G * shearArea(cache.record(), in.row.shape->number, s.A);
         }
-        const beam::Solution sol = beam::solve(b);
+        beam::Solution sol = beam::solve(b);
         const beam::CheckResult c = beam::check(sol, s.edges, s.fy, s.limit);
 
         auto set = [&](V v, double value) { r.values[v] = text(value, n); };
-        set(Area, s.A);
-        set(Mass, s.A * s.L * s.rho * 1e-6);
-        set(Inertia, s.I);
-        set(Centroid, s.e);
-        set(WTop, s.edges.wTop);
-        set(WBottom, s.edges.wBottom);
+        auto setSection = [&](V v, SectionCache::Text t, double value) {
+            r.values[v] = cache.shown(t, value);
+        };
+        setSection(Area, SectionCache::Area, s.A);
+        setSection(Mass, SectionCache::Mass, s.A * s.L * s.rho * 1e-6);
+        setSection(Inertia, SectionCache::Inertia, s.I);
+        setSection(Centroid, SectionCache::Centroid, s.e);
+        setSection(WTop, SectionCache::WTop, s.edges.wTop);
+        setSection(WBottom, SectionCache::WBottom, s.edges.wBottom);
         if (in.selfWeight)
-            set(SelfWeight, selfWeight);
+            setSection(SelfWeight, SectionCache::SelfWeight, selfWeight);
         set(MMax, sol.mMax().value);
         set(XMMax, sol.mMax().x);
         set(MMin, sol.mMin().value);
@@ -380,7 +445,7 @@ void solveBeam(const BeamInput &in, BeamResult &r)
             why += std::string(why.empty() ? "" : " and ") + "the strain is over fy/E";
         if (!why.empty())
             r.warning = why + ": outside small-deflection linear elasticity, the results are not reliable";
-        r.solution = sol;
+        r.solution = std::move(sol);
     } catch (const std::exception &e) {
         r.clear();
         r.error = e.what();
@@ -389,8 +454,15 @@ void solveBeam(const BeamInput &in, BeamResult &r)
 
 namespace {
 
+// nlohmann's escapes (\n, \u001f, U+FFFD for bytes that are not UTF-8) as before; most
+// texts (ids, verdicts) need none.
 void jsonString(std::string_view s, Output &out)
 {
+    if (std::all_of(s.begin(), s.end(),
+                    [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; })) {
+        out << '"' << s << '"';
+        return;
+    }
     out << nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -744,6 +816,7 @@ int runBeams(std::FILE *in, const BeamInput &defaults, Format format, Output &ou
     char *buffer = nullptr;
     std::size_t capacity = 0;
     BeamResult result;
+    BeamInput b; // assigned for every line, keeping its storage
     long lineNumber = 0;
     for (;;) {
         const ssize_t got = getline(&buffer, &capacity, in);
@@ -757,7 +830,7 @@ int runBeams(std::FILE *in, const BeamInput &defaults, Format format, Output &ou
             line.remove_prefix(3);
         if (line.find_first_not_of(" \t") == std::string_view::npos)
             continue;
-        BeamInput b = defaults;
+        b = defaults;
         try {
             beamFromJson(line, b);
             solveBeam(b, result);
