@@ -8,6 +8,7 @@
 #include "platform/NumberText.h"
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <charconv>
@@ -681,15 +682,84 @@ std::string beamDiagramCsv(const beam::Solution &solution, int precision, int po
 
 namespace {
 
-using nlohmann::json;
+// The reader is written once over two JSON libraries: simdjson reads nearly every line,
+// nlohmann-json the few whose meaning simdjson could give otherwise (see beamFromJson).
+// An adapter gives a value's kind, number, text, the last member of a name (as nlohmann
+// keeps it) and the items of a list.
+struct Nlohmann {
+    using Value = nlohmann::json;
+    static bool isObject(const Value &v) { return v.is_object(); }
+    static bool isArray(const Value &v) { return v.is_array(); }
+    static bool isString(const Value &v) { return v.is_string(); }
+    static bool isNumber(const Value &v) { return v.is_number(); }
+    static bool isBool(const Value &v) { return v.is_boolean(); }
+    static bool isNull(const Value &v) { return v.is_null(); }
+    static std::string_view string(const Value &v) { return v.get_ref<const std::string &>(); }
+    static double number(const Value &v) { return v.get<double>(); }
+    static bool boolean(const Value &v) { return v.get<bool>(); }
+    static const Value *member(const Value &v, std::string_view key)
+    {
+        const auto it = v.find(key);
+        return it == v.end() ? nullptr : &*it;
+    }
+    template <class F> static void items(const Value &v, F &&f)
+    {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            f(i, v[i]);
+    }
+};
 
-double jsonNumberOf(const json &v, const std::string &what)
+struct Simdjson {
+    using Value = simdjson::dom::element;
+    using Type = simdjson::dom::element_type;
+    static bool isObject(const Value &v) { return v.type() == Type::OBJECT; }
+    static bool isArray(const Value &v) { return v.type() == Type::ARRAY; }
+    static bool isString(const Value &v) { return v.type() == Type::STRING; }
+    static bool isNumber(const Value &v)
+    {
+        return v.type() == Type::INT64 || v.type() == Type::UINT64 || v.type() == Type::DOUBLE;
+    }
+    static bool isBool(const Value &v) { return v.type() == Type::BOOL; }
+    static bool isNull(const Value &v) { return v.type() == Type::NULL_VALUE; }
+    static std::string_view string(const Value &v) { return v.get_string().value_unsafe(); }
+    static double number(const Value &v)
+    {
+        if (v.type() == Type::INT64)
+            return static_cast<double>(v.get_int64().value_unsafe());
+        if (v.type() == Type::UINT64)
+            return static_cast<double>(v.get_uint64().value_unsafe());
+        return v.get_double().value_unsafe();
+    }
+    static bool boolean(const Value &v) { return v.get_bool().value_unsafe(); }
+    static std::optional<Value> member(const Value &v, std::string_view key)
+    {
+        std::optional<Value> last;
+        simdjson::dom::object object;
+        if (v.get(object) != simdjson::SUCCESS)
+            return last;
+        for (const auto field : object)
+            if (field.key == key)
+                last = field.value;
+        return last;
+    }
+    template <class F> static void items(const Value &v, F &&f)
+    {
+        std::size_t i = 0;
+        simdjson::dom::array array;
+        if (v.get(array) != simdjson::SUCCESS)
+            return;
+        for (const Value item : array)
+            f(i++, item);
+    }
+};
+
+template <class J> double jsonNumberOf(const typename J::Value &v, const std::string &what)
 {
-    if (v.is_number())
-        return v.get<double>();
-    if (v.is_string())
+    if (J::isNumber(v))
+        return J::number(v);
+    if (J::isString(v))
         try {
-            return StrToFloat(v.get<std::string>(), '.');
+            return StrToFloat(J::string(v), '.');
         } catch (const std::exception &) {
         }
     throw std::runtime_error(what + " is not a number");
@@ -700,14 +770,13 @@ std::string itemName(const char *kind, std::size_t i)
     return std::string(kind) + " " + std::to_string(i + 1);
 }
 
-beam::Support supportFromJson(const json &j, std::size_t i)
+template <class J> beam::Support supportFromJson(const typename J::Value &j, std::size_t i)
 {
-    const std::string item = itemName("support", i);
-    if (!j.is_object())
-        throw std::runtime_error(item + " is not an object {\"x\": ..., \"type\": ...}");
+    if (!J::isObject(j))
+        throw std::runtime_error(itemName("support", i) + " is not an object {\"x\": ..., \"type\": ...}");
     beam::Support s;
-    const std::string type =
-        j.contains("type") && j["type"].is_string() ? j["type"].get<std::string>() : "pin";
+    const auto typeValue = J::member(j, "type");
+    const std::string_view type = typeValue && J::isString(*typeValue) ? J::string(*typeValue) : "pin";
     if (type == "pin" || type == "roller")
         s.type = beam::SupportType::Pin;
     else if (type == "fixed")
@@ -715,28 +784,35 @@ beam::Support supportFromJson(const json &j, std::size_t i)
     else if (type == "spring")
         s.type = beam::SupportType::Spring;
     else
-        throw std::runtime_error(item + ": unknown type '" + type + "' (pin, roller, fixed or spring)");
-    if (!j.contains("x"))
-        throw std::runtime_error(item + " has no x");
-    s.x = jsonNumberOf(j["x"], item + ": x");
+        throw std::runtime_error(itemName("support", i) + ": unknown type '" + std::string(type) +
+                                 "' (pin, roller, fixed or spring)");
+    const auto x = J::member(j, "x");
+    if (!x)
+        throw std::runtime_error(itemName("support", i) + " has no x");
+    s.x = jsonNumberOf<J>(*x, itemName("support", i) + ": x");
     if (s.type == beam::SupportType::Spring) {
-        if (!j.contains("k"))
-            throw std::runtime_error(item + " (spring) has no k");
-        s.k = jsonNumberOf(j["k"], item + ": k");
+        const auto k = J::member(j, "k");
+        if (!k)
+            throw std::runtime_error(itemName("support", i) + " (spring) has no k");
+        s.k = jsonNumberOf<J>(*k, itemName("support", i) + ": k");
     }
     return s;
 }
 
-beam::Load loadFromJson(const json &j, std::size_t i)
+template <class J> beam::Load loadFromJson(const typename J::Value &j, std::size_t i)
 {
-    const std::string item = itemName("load", i);
-    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-        throw std::runtime_error(item + " is not an object with a type");
-    const std::string type = j["type"].get<std::string>();
+    const auto typeValue = J::isObject(j) ? J::member(j, "type") : decltype(J::member(j, "type")){};
+    if (!typeValue || !J::isString(*typeValue))
+        throw std::runtime_error(itemName("load", i) + " is not an object with a type");
+    const std::string_view type = J::string(*typeValue);
+    // The names only for a message: most loads need none.
     auto number = [&](const char *key) {
-        if (!j.contains(key))
-            throw std::runtime_error(item + " (" + type + ") has no " + key);
-        return jsonNumberOf(j[key], item + " (" + type + "): " + key);
+        const auto v = J::member(j, key);
+        if (!v)
+            throw std::runtime_error(itemName("load", i) + " (" + std::string(type) + ") has no " + key);
+        if (J::isNumber(*v))
+            return J::number(*v);
+        return jsonNumberOf<J>(*v, itemName("load", i) + " (" + std::string(type) + "): " + key);
     };
     if (type == "point")
         return {beam::LoadType::Point, number("x"), 0, number("F"), 0};
@@ -746,67 +822,144 @@ beam::Load loadFromJson(const json &j, std::size_t i)
         return {beam::LoadType::Udl, number("x1"), number("x2"), number("q"), 0};
     if (type == "linear")
         return {beam::LoadType::Linear, number("x1"), number("x2"), number("q1"), number("q2")};
-    throw std::runtime_error(item + ": unknown type '" + type + "' (point, udl, linear or moment)");
+    throw std::runtime_error(itemName("load", i) + ": unknown type '" + std::string(type) +
+                             "' (point, udl, linear or moment)");
 }
 
-bool jsonFlag(const json &v, const std::string &key)
+template <class J> bool jsonFlag(const typename J::Value &v, std::string_view key)
 {
-    if (!v.is_boolean())
-        throw std::runtime_error(key + " is not true or false");
-    return v.get<bool>();
+    if (!J::isBool(v))
+        throw std::runtime_error(std::string(key) + " is not true or false");
+    return J::boolean(v);
+}
+
+// The members of a line's object as nlohmann-json handed them to the reader before: in the
+// order of their names, byte by byte, and of a name given twice only the last.
+template <class J, class Members> void beamFromMembers(const Members &members, BeamInput &b)
+{
+    for (const auto &[key, value] : members) {
+        if (key == "id" || J::isNull(value))
+            continue;
+        if (key == "supports" || key == "hinges" || key == "loads" || key == "at") {
+            if (!J::isArray(value))
+                throw std::runtime_error(std::string(key) + " is not a list");
+            J::items(value, [&](std::size_t i, const typename J::Value &item) {
+                if (key == "supports")
+                    b.supports.push_back(supportFromJson<J>(item, i));
+                else if (key == "loads")
+                    b.loads.push_back(loadFromJson<J>(item, i));
+                else if (key == "hinges")
+                    b.hinges.push_back(jsonNumberOf<J>(item, itemName("hinge", i)));
+                else
+                    b.at.push_back(jsonNumberOf<J>(item, itemName("at", i)));
+            });
+        } else if (key == "self_weight") {
+            b.selfWeight = jsonFlag<J>(value, key);
+        } else if (key == "shear_deformation") {
+            b.shearDeformation = jsonFlag<J>(value, key);
+        } else if (key == "G" || key == "nu") {
+            (key == "G" ? b.G : b.nu) = jsonNumberOf<J>(value, std::string(key));
+        } else if (key == "case") {
+            throw std::runtime_error("a beam given by supports and loads has no load case");
+        } else {
+            std::string t;
+            if (J::isString(value))
+                t = J::string(value);
+            else if (J::isNumber(value))
+                t = shortest(J::number(value));
+            else
+                throw std::runtime_error(std::string(key) + " is not a number or a text");
+            const std::string_view stored = b.texts.emplace_back(std::move(t));
+            try {
+                if (!setField(b.row, key, stored))
+                    throw std::runtime_error("unknown key '" + std::string(key) + "'");
+            } catch (const UsageError &e) {
+                throw std::runtime_error(std::string(key) + ": " + e.what());
+            }
+        }
+    }
+}
+
+void beamFromNlohmann(std::string_view line, BeamInput &b)
+{
+    const nlohmann::json j = nlohmann::json::parse(line.begin(), line.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object())
+        throw std::runtime_error("the line is not one JSON object");
+    // The id first, so that every later error is reported with it.
+    if (j.contains("id") && !j["id"].is_null())
+        b.row.id = b.texts.emplace_back(j["id"].is_string() ? j["id"].get<std::string>() : j["id"].dump());
+    beamFromMembers<Nlohmann>(j.items(), b);
+}
+
+// Whether simdjson read the line as nlohmann-json would; false leaves b untouched.
+bool beamFromSimdjson(std::string_view line, BeamInput &b)
+{
+    // simdjson and nlohmann-json differ on lone surrogates in escapes, and ids other than
+    // texts and whole numbers are written as nlohmann-json dumps them: both are rare.
+    if (line.find("\\u") != std::string_view::npos)
+        return false;
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    simdjson::dom::object object;
+    // A line simdjson refuses (numbers beyond a double's range, a byte order mark) may
+    // still be one nlohmann-json reads.
+    if (parser.parse(line.data(), line.size()).get(root) != simdjson::SUCCESS ||
+        root.get(object) != simdjson::SUCCESS)
+        return false;
+    thread_local std::vector<std::pair<std::string_view, simdjson::dom::element>> members;
+    members.clear();
+    for (const auto field : object)
+        members.emplace_back(field.key, field.value);
+    std::stable_sort(members.begin(), members.end(),
+                     [](const auto &x, const auto &y) { return x.first < y.first; });
+    // Of a name given twice the last counts.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i + 1 < members.size() && members[i + 1].first == members[i].first)
+            continue;
+        members[kept++] = members[i];
+    }
+    members.resize(kept);
+
+    const auto id =
+        std::find_if(members.begin(), members.end(), [](const auto &m) { return m.first == "id"; });
+    if (id != members.end()) {
+        const simdjson::dom::element &v = id->second;
+        char digits[24];
+        std::string_view t;
+        switch (v.type()) {
+        case simdjson::dom::element_type::NULL_VALUE:
+            break;
+        case simdjson::dom::element_type::STRING:
+            t = v.get_string().value_unsafe();
+            break;
+        case simdjson::dom::element_type::INT64:
+            t = {digits, static_cast<std::size_t>(
+                             std::to_chars(digits, digits + sizeof digits, v.get_int64().value_unsafe()).ptr -
+                             digits)};
+            break;
+        case simdjson::dom::element_type::UINT64:
+            t = {digits,
+                 static_cast<std::size_t>(
+                     std::to_chars(digits, digits + sizeof digits, v.get_uint64().value_unsafe()).ptr -
+                     digits)};
+            break;
+        default:
+            return false;
+        }
+        if (!Simdjson::isNull(v))
+            b.row.id = b.texts.emplace_back(t);
+    }
+    beamFromMembers<Simdjson>(members, b);
+    return true;
 }
 
 } // namespace
 
 void beamFromJson(std::string_view line, BeamInput &b)
 {
-    const json j = json::parse(line.begin(), line.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object())
-        throw std::runtime_error("the line is not one JSON object");
-    // The id first, so that every later error is reported with it.
-    if (j.contains("id") && !j["id"].is_null())
-        b.row.id = b.texts.emplace_back(j["id"].is_string() ? j["id"].get<std::string>() : j["id"].dump());
-    for (const auto &[key, value] : j.items()) {
-        if (key == "id" || value.is_null())
-            continue;
-        if (key == "supports" || key == "hinges" || key == "loads" || key == "at") {
-            if (!value.is_array())
-                throw std::runtime_error(key + " is not a list");
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                if (key == "supports")
-                    b.supports.push_back(supportFromJson(value[i], i));
-                else if (key == "loads")
-                    b.loads.push_back(loadFromJson(value[i], i));
-                else if (key == "hinges")
-                    b.hinges.push_back(jsonNumberOf(value[i], itemName("hinge", i)));
-                else
-                    b.at.push_back(jsonNumberOf(value[i], itemName("at", i)));
-            }
-        } else if (key == "self_weight") {
-            b.selfWeight = jsonFlag(value, key);
-        } else if (key == "shear_deformation") {
-            b.shearDeformation = jsonFlag(value, key);
-        } else if (key == "G" || key == "nu") {
-            (key == "G" ? b.G : b.nu) = jsonNumberOf(value, key);
-        } else if (key == "case") {
-            throw std::runtime_error("a beam given by supports and loads has no load case");
-        } else {
-            std::string t;
-            if (value.is_string())
-                t = value.get<std::string>();
-            else if (value.is_number())
-                t = shortest(value.get<double>());
-            else
-                throw std::runtime_error(key + " is not a number or a text");
-            const std::string_view stored = b.texts.emplace_back(std::move(t));
-            try {
-                if (!setField(b.row, key, stored))
-                    throw std::runtime_error("unknown key '" + key + "'");
-            } catch (const UsageError &e) {
-                throw std::runtime_error(key + ": " + e.what());
-            }
-        }
-    }
+    if (!beamFromSimdjson(line, b))
+        beamFromNlohmann(line, b);
 }
 
 int runBeams(std::FILE *in, const BeamInput &defaults, Format format, Output &out, bool flushEachRow)

@@ -8,6 +8,7 @@ packages=(
   cmake g++ make ninja-build pkgconf
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libsimdjson-dev
   fonts-wine fonts-dejavu-core
   xvfb xauth x11-xserver-utils weston qt6-wayland libxcb1-dev
   clang libclang-rt-14-dev clang-format
