@@ -11,8 +11,10 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -183,6 +185,36 @@ std::string text(double v, int precision)
         throw std::runtime_error("a result is beyond the range of a double");
     return shownText(v, precision, '.');
 }
+
+// The texts of one beam at its places. Positions recur (a support is a reaction's x and
+// the end of two spans), so each distinct value is written once.
+class BeamTexts {
+public:
+    explicit BeamTexts(int precision) : precision_(precision) {}
+
+    // text(v, precision); throws as text() does.
+    const std::string &operator()(double v)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(v);
+        for (std::size_t i = 0; i < count_; ++i)
+            if (bits_[i] == bits)
+                return texts_[i];
+        std::string t = text(v, precision_);
+        if (count_ == kSize)
+            return spare_ = std::move(t);
+        bits_[count_] = bits;
+        texts_[count_] = std::move(t);
+        return texts_[count_++];
+    }
+
+private:
+    static constexpr std::size_t kSize = 32;
+    int precision_;
+    std::size_t count_ = 0;
+    std::array<std::uint64_t, kSize> bits_;
+    std::array<std::string, kSize> texts_;
+    std::string spare_;
+};
 
 // Ratios keep four significant digits whatever the places, so that a rounded 0 never
 // stands next to "fails".
@@ -373,7 +405,8 @@ void solveBeam(const BeamInput &in, BeamResult &r)
         beam::Solution sol = beam::solve(b);
         const beam::CheckResult c = beam::check(sol, s.edges, s.fy, s.limit);
 
-        auto set = [&](V v, double value) { r.values[v] = text(value, n); };
+        BeamTexts shown(n);
+        auto set = [&](V v, double value) { r.values[v] = shown(value); };
         auto setSection = [&](V v, SectionCache::Text t, double value) {
             r.values[v] = cache.shown(t, value);
         };
@@ -415,24 +448,24 @@ void solveBeam(const BeamInput &in, BeamResult &r)
             r.verdict = *c.fails ? "fails" : "ok";
 
         for (const beam::Reaction &re : sol.reactions())
-            r.reactions.push_back({text(re.x, n), text(re.R, n),
-                                   re.type == beam::SupportType::Fixed ? text(re.M, n) : std::string(),
+            r.reactions.push_back({shown(re.x), shown(re.R),
+                                   re.type == beam::SupportType::Fixed ? shown(re.M) : std::string(),
                                    re.type});
         for (const beam::SpanCheck &sc : c.spans)
-            r.spans.push_back({text(sc.span.x1, n), text(sc.span.x2, n), text(sc.length, n),
-                               text(sc.span.wAbsMax.value, n), text(sc.span.wAbsMax.x, n),
-                               s.limit ? text(sc.limit, n) : std::string(),
+            r.spans.push_back({shown(sc.span.x1), shown(sc.span.x2), shown(sc.length),
+                               shown(sc.span.wAbsMax.value), shown(sc.span.wAbsMax.x),
+                               s.limit ? shown(sc.limit) : std::string(),
                                s.limit ? ratio(sc.utilisation, n) : std::string(), sc.span.overhang});
         for (double x : in.at) {
             BeamResult::At a;
-            a.x = text(x, n);
+            a.x = shown(x);
             const beam::Values left = x > 0 ? sol.left(x) : sol.right(x);
             const beam::Values right = x < s.L ? sol.right(x) : sol.left(x);
             const double l[4] = {left.V, left.M, left.theta, left.w};
             const double rr[4] = {right.V, right.M, right.theta, right.w};
             for (int i = 0; i < 4; ++i) {
-                a.left[i] = text(l[i], n);
-                a.right[i] = text(rr[i], n);
+                a.left[i] = shown(l[i]);
+                a.right[i] = shown(rr[i]);
                 a.jump = a.jump || a.left[i] != a.right[i];
             }
             r.at.push_back(std::move(a));
@@ -494,8 +527,14 @@ void jsonBeam(const BeamInput &in, const BeamResult &r, Output &out)
         out << "null";
     out << ",\"L\":";
     jsonNumber(r.error.empty() ? text(r.L, in.row.precision) : std::string(), out);
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const BeamValue &v : kBeamValues)
+            n.push_back(",\"" + std::string(v.key) + "\":");
+        return n;
+    }();
     for (std::size_t i = 0; i < kBeamValues.size(); ++i) {
-        out << ",\"" << kBeamValues[i].key << "\":";
+        out << names[i];
         jsonNumber(r.values[i], out);
     }
     out << ",\"reactions\":[";
