@@ -872,6 +872,21 @@ template <class J> bool jsonFlag(const typename J::Value &v, std::string_view ke
     return J::boolean(v);
 }
 
+// A batch names the same few sections again and again, and looking one up takes about as
+// long as solving its beam.
+void setProfile(RowInput &row, std::string_view text)
+{
+    thread_local std::string lastText;
+    thread_local RowInput last;
+    if (!last.profile || text != lastText) {
+        last = RowInput{};
+        setField(last, "profile", text); // an unknown one throws and is looked up again next time
+        lastText = text;
+    }
+    row.profile = last.profile;
+    row.shape = last.shape;
+}
+
 // The members of a line's object as nlohmann-json handed them to the reader before: in the
 // order of their names, byte by byte, and of a name given twice only the last.
 template <class J, class Members> void beamFromMembers(const Members &members, BeamInput &b)
@@ -910,7 +925,9 @@ template <class J, class Members> void beamFromMembers(const Members &members, B
                 throw std::runtime_error(std::string(key) + " is not a number or a text");
             const std::string_view stored = b.texts.emplace_back(std::move(t));
             try {
-                if (!setField(b.row, key, stored))
+                if (key == "profile")
+                    setProfile(b.row, stored);
+                else if (!setField(b.row, key, stored))
                     throw std::runtime_error("unknown key '" + std::string(key) + "'");
             } catch (const UsageError &e) {
                 throw std::runtime_error(std::string(key) + ": " + e.what());
