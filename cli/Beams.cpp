@@ -891,7 +891,11 @@ void setProfile(RowInput &row, std::string_view text)
 // order of their names, byte by byte, and of a name given twice only the last.
 template <class J, class Members> void beamFromMembers(const Members &members, BeamInput &b)
 {
-    for (const auto &[key, value] : members) {
+    for (const auto &member : members) {
+        // Named apart from the binding, which clang 14 does not let a lambda capture.
+        const auto &[name, item] = member;
+        const std::string_view key = name;
+        const auto &value = item;
         if (key == "id" || J::isNull(value))
             continue;
         if (key == "supports" || key == "hinges" || key == "loads" || key == "at") {
