@@ -381,10 +381,11 @@ void solveBeam(const BeamInput &in, BeamResult &r)
         thread_local SectionCache cache;
         const SectionData &s = cache.get(in.row);
         r.L = s.L;
-        beam::Beam b;
+        thread_local beam::Beam b; // its lists keep their storage from beam to beam
         b.L = s.L;
         b.E = s.E;
         b.I = s.I;
+        b.GAs = 0;
         b.supports = in.supports;
         b.hinges = in.hinges;
         b.loads = in.loads;
