@@ -5,9 +5,9 @@
 #include "platform/NumberText.h"
 #include "platform/Power.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 
 namespace kurvex {
 
@@ -48,18 +48,14 @@ std::string shownText(double x, std::int32_t n, char decimalSeparator)
         if (w == 0)
             return "0";
         if (std::fabs(w) < 1e15) {
-            auto whole = static_cast<std::uint64_t>(std::fabs(w));
             char digits[16];
-            char *first = std::end(digits);
-            while (whole != 0) {
-                *--first = static_cast<char>('0' + whole % 10);
-                whole /= 10;
-            }
-            const auto length = static_cast<int>(std::end(digits) - first);
+            const char *end =
+                std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(std::fabs(w))).ptr;
+            const auto length = static_cast<int>(end - digits);
             int count = length;
-            while (first[count - 1] == '0')
+            while (digits[count - 1] == '0')
                 --count;
-            return decimalText(w < 0, std::string_view(first, static_cast<std::size_t>(count)), length - n,
+            return decimalText(w < 0, std::string_view(digits, static_cast<std::size_t>(count)), length - n,
                                decimalSeparator);
         }
     }
