@@ -250,7 +250,7 @@ public:
                 if (key_.values[i])
                     key_.values[i] = keyTexts_[i].assign(*key_.values[i]);
             valid_ = true;
-            error_.clear();
+            error_.reset();
             for (auto &t : texts_)
                 t.reset();
             try {
@@ -259,8 +259,8 @@ public:
                 error_ = e.what();
             }
         }
-        if (!error_.empty())
-            throw std::runtime_error(error_);
+        if (error_)
+            throw std::runtime_error(*error_);
         return data_;
     }
     const profil &record() const { return record_; }
@@ -287,7 +287,7 @@ private:
     std::array<std::string, kValueCount> keyTexts_;
     SectionData data_;
     profil record_;
-    std::string error_;
+    std::optional<std::string> error_;
     std::array<std::optional<std::string>, Count> texts_;
 };
 
