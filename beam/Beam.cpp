@@ -55,19 +55,34 @@ const char *supportKind(SupportType t)
     return "support";
 }
 
-void checkFinite(const std::string &item, const char *field, double v, const char *unit)
+// An item of the beam as its messages name it, e.g. "load 2 (udl)"; the text is formed
+// only for a message, since nearly every beam passes.
+struct Item {
+    const char *what;
+    std::size_t index;
+    const char *kind = nullptr;
+
+    std::string name() const
+    {
+        std::string n = std::string(what) + " " + std::to_string(index + 1);
+        return kind ? n + " (" + kind + ")" : n;
+    }
+};
+
+void checkFinite(const Item &item, const char *field, double v, const char *unit)
 {
     if (!std::isfinite(v))
-        fail(item + ": " + field + " (" + num(v) + " " + unit + ") is not a finite number");
+        fail(item.name() + ": " + field + " (" + num(v) + " " + unit + ") is not a finite number");
 }
 
-void checkPosition(const std::string &item, const char *field, double x, double L)
+void checkPosition(const Item &item, const char *field, double x, double L)
 {
     checkFinite(item, field, x, "mm");
     if (x < 0)
-        fail(item + ": " + field + " (" + num(x) + " mm) is before the beam's start (0 mm)");
+        fail(item.name() + ": " + field + " (" + num(x) + " mm) is before the beam's start (0 mm)");
     if (x > L)
-        fail(item + ": " + field + " (" + num(x) + " mm) is beyond the beam's length (" + num(L) + " mm)");
+        fail(item.name() + ": " + field + " (" + num(x) + " mm) is beyond the beam's length (" + num(L) +
+             " mm)");
 }
 
 void validate(const Beam &b)
@@ -75,22 +90,22 @@ void validate(const Beam &b)
     if (!(b.L > 0) || !std::isfinite(b.L))
         fail("the length L (" + num(b.L) + " mm) must be greater than zero");
     const double EI = b.E * b.I;
-    const std::string ei = "EI (E = " + num(b.E) + " MPa, I = " + num(b.I) + " mm^4)";
+    const auto ei = [&] { return "EI (E = " + num(b.E) + " MPa, I = " + num(b.I) + " mm^4)"; };
     if (!(b.E > 0) || !(b.I > 0) || !(EI > 0))
-        fail(ei + " must be greater than zero");
+        fail(ei() + " must be greater than zero");
     if (!std::isfinite(EI))
-        fail(ei + " is not a finite number");
+        fail(ei() + " is not a finite number");
     if (!(b.GAs >= 0) || !std::isfinite(b.GAs))
         fail("GAs (" + num(b.GAs) + " N) must be greater than zero, or zero for no shear deformation");
 
     for (std::size_t i = 0; i < b.supports.size(); ++i) {
         const Support &s = b.supports[i];
-        const std::string item = "support " + std::to_string(i + 1) + " (" + supportKind(s.type) + ")";
+        const Item item{"support", i, supportKind(s.type)};
         checkPosition(item, "x", s.x, b.L);
         if (s.type == SupportType::Spring) {
             checkFinite(item, "K", s.k, "N/mm");
             if (!(s.k > 0))
-                fail(item + ": K (" + num(s.k) + " N/mm) must be greater than zero");
+                fail(item.name() + ": K (" + num(s.k) + " N/mm) must be greater than zero");
         }
         for (std::size_t j = 0; j < i; ++j)
             if (b.supports[j].x == s.x)
@@ -99,13 +114,13 @@ void validate(const Beam &b)
     }
     for (std::size_t i = 0; i < b.hinges.size(); ++i) {
         const double x = b.hinges[i];
-        const std::string item = "hinge " + std::to_string(i + 1);
+        const Item item{"hinge", i};
         checkPosition(item, "x", x, b.L);
         if (x == 0 || x == b.L)
-            fail(item + " at x = " + num(x) + " mm is at the beam's end");
+            fail(item.name() + " at x = " + num(x) + " mm is at the beam's end");
         for (std::size_t j = 0; j < b.supports.size(); ++j)
             if (b.supports[j].x == x)
-                fail(item + " at x = " + num(x) + " mm is at support " + std::to_string(j + 1));
+                fail(item.name() + " at x = " + num(x) + " mm is at support " + std::to_string(j + 1));
         for (std::size_t j = 0; j < i; ++j)
             if (b.hinges[j] == x)
                 fail("hinges " + std::to_string(j + 1) + " and " + std::to_string(i + 1) +
@@ -113,7 +128,7 @@ void validate(const Beam &b)
     }
     for (std::size_t i = 0; i < b.loads.size(); ++i) {
         const Load &l = b.loads[i];
-        const std::string item = "load " + std::to_string(i + 1) + " (" + loadKind(l.type) + ")";
+        const Item item{"load", i, loadKind(l.type)};
         switch (l.type) {
         case LoadType::Point:
             checkPosition(item, "x", l.x1, b.L);
@@ -128,7 +143,7 @@ void validate(const Beam &b)
             checkPosition(item, "x1", l.x1, b.L);
             checkPosition(item, "x2", l.x2, b.L);
             if (!(l.x2 > l.x1))
-                fail(item + ": x2 (" + num(l.x2) + " mm) is not beyond x1 (" + num(l.x1) + " mm)");
+                fail(item.name() + ": x2 (" + num(l.x2) + " mm) is not beyond x1 (" + num(l.x1) + " mm)");
             if (l.type == LoadType::Udl) {
                 checkFinite(item, "q", l.v1, "N/m");
             } else {

@@ -8,10 +8,13 @@
 #include "platform/NumberText.h"
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -104,43 +107,46 @@ struct SectionData {
     double A = 0, I = 0, E = 0, rho = 0, L = 0, e = 0;
     beam::Edges edges;
     std::optional<double> fy, limit;
+    std::string material, checkGeometry;
 };
 
+// A check value as given, or the material's strength; the default steel of a standard
+// section gives its strength only to a beam with a deflection check, as for a load case.
 std::optional<double> given(const RowInput &in, std::size_t index)
 {
     std::optional<std::string_view> text = in.values[index];
-    if (!text && in.material && index == kFy)
-        text = in.material->fy;
+    const RowMaterial material = rowMaterial(in);
+    if (!text && material.material && index == kFy && (!material.defaultSteel || in.given(kLimit)))
+        text = material.material->fy;
     if (!text)
         return std::nullopt;
     return StrToFloat(*text, '.');
 }
 
-SectionData sectionOf(const RowInput &in)
+SectionData sectionOf(const RowInput &in, profil &record)
 {
     RowInput sectionOnly = in;
     sectionOnly.loadCase = 0;
     Result r;
-    calculate(sectionOnly, r);
+    RowNumbers numbers;
+    // The load cases' own section: the real one of a standard section (radii, dimensions
+    // given over it), the default steel, impossible sections refused.
+    calculate(sectionOnly, r, &numbers);
     if (!r.error.empty())
         throw std::runtime_error(r.error);
-    const profil &p = r.record;
+    const profil &p = record = r.record;
     SectionData s;
-    s.A = p.flaeche;
-    s.I = p.traegheitsmoment;
+    const bool real = r[More::CheckGeometry] == "catalogue";
+    s.A = real ? numbers.Ar : p.flaeche;
+    s.I = real ? numbers.Ir : p.traegheitsmoment;
     s.E = p.emodul;
     s.rho = p.dichte;
     s.L = p.laenge;
-    const SectionExtras x = sectionExtras(p, *in.shape);
-    s.e = x.e;
-    s.edges = {x.wTop, x.wBottom};
-    if (in.profile) {
-        const CatalogueGeometry g = catalogueGeometry(*in.profile);
-        s.A = g.A;
-        s.I = g.I;
-        s.e = g.e;
-        s.edges = {g.I / (in.profile->h - g.e), g.I / g.e};
-    }
+    s.material = r[More::Material];
+    s.checkGeometry = r[More::CheckGeometry];
+    s.e = numbers.values[static_cast<std::size_t>(Out::E)];
+    s.edges = {numbers.values[static_cast<std::size_t>(Out::WTop)],
+               numbers.values[static_cast<std::size_t>(Out::WBottom)]};
     s.fy = given(in, kFy);
     s.limit = given(in, kLimit);
     return s;
@@ -183,6 +189,36 @@ std::string text(double v, int precision)
     return shownText(v, precision, '.');
 }
 
+// The texts of one beam at its places. Positions recur (a support is a reaction's x and
+// the end of two spans), so each distinct value is written once.
+class BeamTexts {
+public:
+    explicit BeamTexts(int precision) : precision_(precision) {}
+
+    // text(v, precision); throws as text() does.
+    const std::string &operator()(double v)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(v);
+        for (std::size_t i = 0; i < count_; ++i)
+            if (bits_[i] == bits)
+                return texts_[i];
+        std::string t = text(v, precision_);
+        if (count_ == kSize)
+            return spare_ = std::move(t);
+        bits_[count_] = bits;
+        texts_[count_] = std::move(t);
+        return texts_[count_++];
+    }
+
+private:
+    static constexpr std::size_t kSize = 32;
+    int precision_;
+    std::size_t count_ = 0;
+    std::array<std::uint64_t, kSize> bits_;
+    std::array<std::string, kSize> texts_;
+    std::string spare_;
+};
+
 // Ratios keep four significant digits whatever the places, so that a rounded 0 never
 // stands next to "fails".
 std::string ratio(double v, int precision)
@@ -192,6 +228,71 @@ std::string ratio(double v, int precision)
         places = std::max(places, 3 - static_cast<int>(std::floor(std::log10(v))));
     return text(v, std::min(places, 300));
 }
+
+bool sameProfile(const std::optional<StandardSection> &a, const std::optional<StandardSection> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->name == b->name && a->family == b->family && a->h == b->h && a->b == b->b && a->tw == b->tw &&
+           a->tf == b->tf && a->r1 == b->r1 && a->r2 == b->r2;
+}
+
+// The section of the previous beam, which most beams of a batch share: calculate() writes
+// texts nobody reads here, and the section's own values need their texts only once.
+class SectionCache {
+public:
+    enum Text { Area, Mass, Inertia, Centroid, WTop, WBottom, SelfWeight, Count };
+
+    // The section for `in`; throws what sectionOf throws, every time it is asked.
+    const SectionData &get(const RowInput &in)
+    {
+        if (!valid_ || !sameInputs(in)) {
+            key_ = in;
+            key_.id.reset();
+            for (std::size_t i = 0; i < key_.values.size(); ++i)
+                if (key_.values[i])
+                    key_.values[i] = keyTexts_[i].assign(*key_.values[i]);
+            valid_ = true;
+            error_.reset();
+            for (auto &t : texts_)
+                t.reset();
+            try {
+                data_ = sectionOf(in, record_);
+            } catch (const std::exception &e) {
+                error_ = e.what();
+            }
+        }
+        if (error_)
+            throw std::runtime_error(*error_);
+        return data_;
+    }
+    const profil &record() const { return record_; }
+
+    // text(v, precision) of a value that depends on the section alone; throws as text() does.
+    const std::string &shown(Text which, double v)
+    {
+        auto &t = texts_[which];
+        if (!t)
+            t = text(v, key_.precision);
+        return *t;
+    }
+
+private:
+    bool sameInputs(const RowInput &in) const
+    {
+        // The id and load case do not reach the section; everything else may.
+        return in.shape == key_.shape && in.material == key_.material && in.precision == key_.precision &&
+               in.values == key_.values && sameProfile(in.profile, key_.profile);
+    }
+
+    bool valid_ = false;
+    RowInput key_; // its texts are compared by content: the row's own storage changes
+    std::array<std::string, kValueCount> keyTexts_;
+    SectionData data_;
+    profil record_;
+    std::optional<std::string> error_;
+    std::array<std::optional<std::string>, Count> texts_;
+};
 
 const char *typeName(beam::SupportType t)
 {
@@ -213,6 +314,8 @@ void BeamResult::clear()
     reactions.clear();
     spans.clear();
     at.clear();
+    material.clear();
+    checkGeometry.clear();
     verdict.clear();
     warning.clear();
     error.clear();
@@ -280,12 +383,16 @@ void solveBeam(const BeamInput &in, BeamResult &r)
     try {
         if (!in.row.shape)
             throw std::runtime_error("no shape and no profile");
-        const SectionData s = sectionOf(in.row);
+        thread_local SectionCache cache;
+        const SectionData &s = cache.get(in.row);
+        r.material = s.material;
+        r.checkGeometry = s.checkGeometry;
         r.L = s.L;
-        beam::Beam b;
+        thread_local beam::Beam b; // its lists keep their storage from beam to beam
         b.L = s.L;
         b.E = s.E;
         b.I = s.I;
+        b.GAs = 0;
         b.supports = in.supports;
         b.hinges = in.hinges;
         b.loads = in.loads;
@@ -301,24 +408,24 @@ void solveBeam(const BeamInput &in, BeamResult &r)
             else
                 throw std::runtime_error(
                     "--shear-deformation needs the shear modulus G=MPa or Poisson's ratio nu=");
-            Result section;
-            RowInput only = in.row;
-            only.loadCase = 0;
-            calculate(only, section);
-            b.GAs = G * shearArea(section.record, in.row.shape->number, s.A);
+            b.GAs = G * shearArea(cache.record(), in.row.shape->number, s.A);
         }
-        const beam::Solution sol = beam::solve(b);
+        beam::Solution sol = beam::solve(b);
         const beam::CheckResult c = beam::check(sol, s.edges, s.fy, s.limit);
 
-        auto set = [&](V v, double value) { r.values[v] = text(value, n); };
-        set(Area, s.A);
-        set(Mass, s.A * s.L * s.rho * 1e-6);
-        set(Inertia, s.I);
-        set(Centroid, s.e);
-        set(WTop, s.edges.wTop);
-        set(WBottom, s.edges.wBottom);
+        BeamTexts shown(n);
+        auto set = [&](V v, double value) { r.values[v] = shown(value); };
+        auto setSection = [&](V v, SectionCache::Text t, double value) {
+            r.values[v] = cache.shown(t, value);
+        };
+        setSection(Area, SectionCache::Area, s.A);
+        setSection(Mass, SectionCache::Mass, s.A * s.L * s.rho * 1e-6);
+        setSection(Inertia, SectionCache::Inertia, s.I);
+        setSection(Centroid, SectionCache::Centroid, s.e);
+        setSection(WTop, SectionCache::WTop, s.edges.wTop);
+        setSection(WBottom, SectionCache::WBottom, s.edges.wBottom);
         if (in.selfWeight)
-            set(SelfWeight, selfWeight);
+            setSection(SelfWeight, SectionCache::SelfWeight, selfWeight);
         set(MMax, sol.mMax().value);
         set(XMMax, sol.mMax().x);
         set(MMin, sol.mMin().value);
@@ -349,24 +456,24 @@ void solveBeam(const BeamInput &in, BeamResult &r)
             r.verdict = *c.fails ? "fails" : "ok";
 
         for (const beam::Reaction &re : sol.reactions())
-            r.reactions.push_back({text(re.x, n), text(re.R, n),
-                                   re.type == beam::SupportType::Fixed ? text(re.M, n) : std::string(),
+            r.reactions.push_back({shown(re.x), shown(re.R),
+                                   re.type == beam::SupportType::Fixed ? shown(re.M) : std::string(),
                                    re.type});
         for (const beam::SpanCheck &sc : c.spans)
-            r.spans.push_back({text(sc.span.x1, n), text(sc.span.x2, n), text(sc.length, n),
-                               text(sc.span.wAbsMax.value, n), text(sc.span.wAbsMax.x, n),
-                               s.limit ? text(sc.limit, n) : std::string(),
+            r.spans.push_back({shown(sc.span.x1), shown(sc.span.x2), shown(sc.length),
+                               shown(sc.span.wAbsMax.value), shown(sc.span.wAbsMax.x),
+                               s.limit ? shown(sc.limit) : std::string(),
                                s.limit ? ratio(sc.utilisation, n) : std::string(), sc.span.overhang});
         for (double x : in.at) {
             BeamResult::At a;
-            a.x = text(x, n);
+            a.x = shown(x);
             const beam::Values left = x > 0 ? sol.left(x) : sol.right(x);
             const beam::Values right = x < s.L ? sol.right(x) : sol.left(x);
             const double l[4] = {left.V, left.M, left.theta, left.w};
             const double rr[4] = {right.V, right.M, right.theta, right.w};
             for (int i = 0; i < 4; ++i) {
-                a.left[i] = text(l[i], n);
-                a.right[i] = text(rr[i], n);
+                a.left[i] = shown(l[i]);
+                a.right[i] = shown(rr[i]);
                 a.jump = a.jump || a.left[i] != a.right[i];
             }
             r.at.push_back(std::move(a));
@@ -380,7 +487,7 @@ void solveBeam(const BeamInput &in, BeamResult &r)
             why += std::string(why.empty() ? "" : " and ") + "the strain is over fy/E";
         if (!why.empty())
             r.warning = why + ": outside small-deflection linear elasticity, the results are not reliable";
-        r.solution = sol;
+        r.solution = std::move(sol);
     } catch (const std::exception &e) {
         r.clear();
         r.error = e.what();
@@ -389,8 +496,15 @@ void solveBeam(const BeamInput &in, BeamResult &r)
 
 namespace {
 
+// nlohmann's escapes (\n, \u001f, U+FFFD for bytes that are not UTF-8) as before; most
+// texts (ids, verdicts) need none.
 void jsonString(std::string_view s, Output &out)
 {
+    if (std::all_of(s.begin(), s.end(),
+                    [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; })) {
+        out << '"' << s << '"';
+        return;
+    }
     out << nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -421,8 +535,14 @@ void jsonBeam(const BeamInput &in, const BeamResult &r, Output &out)
         out << "null";
     out << ",\"L\":";
     jsonNumber(r.error.empty() ? text(r.L, in.row.precision) : std::string(), out);
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const BeamValue &v : kBeamValues)
+            n.push_back(",\"" + std::string(v.key) + "\":");
+        return n;
+    }();
     for (std::size_t i = 0; i < kBeamValues.size(); ++i) {
-        out << ",\"" << kBeamValues[i].key << "\":";
+        out << names[i];
         jsonNumber(r.values[i], out);
     }
     out << ",\"reactions\":[";
@@ -464,21 +584,19 @@ void jsonBeam(const BeamInput &in, const BeamResult &r, Output &out)
         }
         out << '}';
     }
-    out << "],\"verdict\":";
-    if (r.verdict.empty())
-        out << "null";
-    else
-        jsonString(r.verdict, out);
-    out << ",\"warning\":";
-    if (r.warning.empty())
-        out << "null";
-    else
-        jsonString(r.warning, out);
-    out << ",\"error\":";
-    if (r.error.empty())
-        out << "null";
-    else
-        jsonString(r.error, out);
+    out << ']';
+    // The words: a JSON string, or null where there is none.
+    for (const auto &[key, word] : {std::pair<std::string_view, const std::string &>{"material", r.material},
+                                    {"check_geometry", r.checkGeometry},
+                                    {"verdict", r.verdict},
+                                    {"warning", r.warning},
+                                    {"error", r.error}}) {
+        out << ",\"" << key << "\":";
+        if (word.empty())
+            out << "null";
+        else
+            jsonString(word, out);
+    }
     out << "}\n";
 }
 
@@ -507,7 +625,8 @@ void csvBeam(const BeamInput &in, const BeamResult &r, Output &out)
         for (const std::string &v : a.right)
             list += ":" + v;
     }
-    out << ',' << list << ',' << r.verdict << ',' << csvCell(r.warning) << ',' << csvCell(r.error) << '\n';
+    out << ',' << list << ',' << csvCell(r.material) << ',' << r.checkGeometry << ',' << r.verdict << ','
+        << csvCell(r.warning) << ',' << csvCell(r.error) << '\n';
 }
 
 void textBeam(const BeamInput &in, const BeamResult &r, Output &out)
@@ -556,6 +675,10 @@ void textBeam(const BeamInput &in, const BeamResult &r, Output &out)
             }
         }
     }
+    if (!r.material.empty())
+        line("material", r.material, {});
+    if (!r.checkGeometry.empty())
+        line("check_geometry", r.checkGeometry, {});
     if (!r.verdict.empty())
         line("verdict", r.verdict, {});
     if (!r.warning.empty())
@@ -573,7 +696,7 @@ void writeBeamHeader(Format format, Output &out)
     out << "id,L";
     for (const BeamValue &v : kBeamValues)
         out << ',' << v.key;
-    out << ",reactions,spans,at,verdict,warning,error\n";
+    out << ",reactions,spans,at,material,check_geometry,verdict,warning,error\n";
 }
 
 void writeBeam(Format format, const BeamInput &in, const BeamResult &r, Output &out)
@@ -609,15 +732,84 @@ std::string beamDiagramCsv(const beam::Solution &solution, int precision, int po
 
 namespace {
 
-using nlohmann::json;
+// The reader is written once over two JSON libraries: simdjson reads nearly every line,
+// nlohmann-json the few whose meaning simdjson could give otherwise (see beamFromJson).
+// An adapter gives a value's kind, number, text, the last member of a name (as nlohmann
+// keeps it) and the items of a list.
+struct Nlohmann {
+    using Value = nlohmann::json;
+    static bool isObject(const Value &v) { return v.is_object(); }
+    static bool isArray(const Value &v) { return v.is_array(); }
+    static bool isString(const Value &v) { return v.is_string(); }
+    static bool isNumber(const Value &v) { return v.is_number(); }
+    static bool isBool(const Value &v) { return v.is_boolean(); }
+    static bool isNull(const Value &v) { return v.is_null(); }
+    static std::string_view string(const Value &v) { return v.get_ref<const std::string &>(); }
+    static double number(const Value &v) { return v.get<double>(); }
+    static bool boolean(const Value &v) { return v.get<bool>(); }
+    static const Value *member(const Value &v, std::string_view key)
+    {
+        const auto it = v.find(key);
+        return it == v.end() ? nullptr : &*it;
+    }
+    template <class F> static void items(const Value &v, F &&f)
+    {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            f(i, v[i]);
+    }
+};
 
-double jsonNumberOf(const json &v, const std::string &what)
+struct Simdjson {
+    using Value = simdjson::dom::element;
+    using Type = simdjson::dom::element_type;
+    static bool isObject(const Value &v) { return v.type() == Type::OBJECT; }
+    static bool isArray(const Value &v) { return v.type() == Type::ARRAY; }
+    static bool isString(const Value &v) { return v.type() == Type::STRING; }
+    static bool isNumber(const Value &v)
+    {
+        return v.type() == Type::INT64 || v.type() == Type::UINT64 || v.type() == Type::DOUBLE;
+    }
+    static bool isBool(const Value &v) { return v.type() == Type::BOOL; }
+    static bool isNull(const Value &v) { return v.type() == Type::NULL_VALUE; }
+    static std::string_view string(const Value &v) { return v.get_string().value_unsafe(); }
+    static double number(const Value &v)
+    {
+        if (v.type() == Type::INT64)
+            return static_cast<double>(v.get_int64().value_unsafe());
+        if (v.type() == Type::UINT64)
+            return static_cast<double>(v.get_uint64().value_unsafe());
+        return v.get_double().value_unsafe();
+    }
+    static bool boolean(const Value &v) { return v.get_bool().value_unsafe(); }
+    static std::optional<Value> member(const Value &v, std::string_view key)
+    {
+        std::optional<Value> last;
+        simdjson::dom::object object;
+        if (v.get(object) != simdjson::SUCCESS)
+            return last;
+        for (const auto field : object)
+            if (field.key == key)
+                last = field.value;
+        return last;
+    }
+    template <class F> static void items(const Value &v, F &&f)
+    {
+        std::size_t i = 0;
+        simdjson::dom::array array;
+        if (v.get(array) != simdjson::SUCCESS)
+            return;
+        for (const Value item : array)
+            f(i++, item);
+    }
+};
+
+template <class J> double jsonNumberOf(const typename J::Value &v, const std::string &what)
 {
-    if (v.is_number())
-        return v.get<double>();
-    if (v.is_string())
+    if (J::isNumber(v))
+        return J::number(v);
+    if (J::isString(v))
         try {
-            return StrToFloat(v.get<std::string>(), '.');
+            return StrToFloat(J::string(v), '.');
         } catch (const std::exception &) {
         }
     throw std::runtime_error(what + " is not a number");
@@ -628,14 +820,13 @@ std::string itemName(const char *kind, std::size_t i)
     return std::string(kind) + " " + std::to_string(i + 1);
 }
 
-beam::Support supportFromJson(const json &j, std::size_t i)
+template <class J> beam::Support supportFromJson(const typename J::Value &j, std::size_t i)
 {
-    const std::string item = itemName("support", i);
-    if (!j.is_object())
-        throw std::runtime_error(item + " is not an object {\"x\": ..., \"type\": ...}");
+    if (!J::isObject(j))
+        throw std::runtime_error(itemName("support", i) + " is not an object {\"x\": ..., \"type\": ...}");
     beam::Support s;
-    const std::string type =
-        j.contains("type") && j["type"].is_string() ? j["type"].get<std::string>() : "pin";
+    const auto typeValue = J::member(j, "type");
+    const std::string_view type = typeValue && J::isString(*typeValue) ? J::string(*typeValue) : "pin";
     if (type == "pin" || type == "roller")
         s.type = beam::SupportType::Pin;
     else if (type == "fixed")
@@ -643,28 +834,35 @@ beam::Support supportFromJson(const json &j, std::size_t i)
     else if (type == "spring")
         s.type = beam::SupportType::Spring;
     else
-        throw std::runtime_error(item + ": unknown type '" + type + "' (pin, roller, fixed or spring)");
-    if (!j.contains("x"))
-        throw std::runtime_error(item + " has no x");
-    s.x = jsonNumberOf(j["x"], item + ": x");
+        throw std::runtime_error(itemName("support", i) + ": unknown type '" + std::string(type) +
+                                 "' (pin, roller, fixed or spring)");
+    const auto x = J::member(j, "x");
+    if (!x)
+        throw std::runtime_error(itemName("support", i) + " has no x");
+    s.x = jsonNumberOf<J>(*x, itemName("support", i) + ": x");
     if (s.type == beam::SupportType::Spring) {
-        if (!j.contains("k"))
-            throw std::runtime_error(item + " (spring) has no k");
-        s.k = jsonNumberOf(j["k"], item + ": k");
+        const auto k = J::member(j, "k");
+        if (!k)
+            throw std::runtime_error(itemName("support", i) + " (spring) has no k");
+        s.k = jsonNumberOf<J>(*k, itemName("support", i) + ": k");
     }
     return s;
 }
 
-beam::Load loadFromJson(const json &j, std::size_t i)
+template <class J> beam::Load loadFromJson(const typename J::Value &j, std::size_t i)
 {
-    const std::string item = itemName("load", i);
-    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-        throw std::runtime_error(item + " is not an object with a type");
-    const std::string type = j["type"].get<std::string>();
+    const auto typeValue = J::isObject(j) ? J::member(j, "type") : decltype(J::member(j, "type")){};
+    if (!typeValue || !J::isString(*typeValue))
+        throw std::runtime_error(itemName("load", i) + " is not an object with a type");
+    const std::string_view type = J::string(*typeValue);
+    // The names only for a message: most loads need none.
     auto number = [&](const char *key) {
-        if (!j.contains(key))
-            throw std::runtime_error(item + " (" + type + ") has no " + key);
-        return jsonNumberOf(j[key], item + " (" + type + "): " + key);
+        const auto v = J::member(j, key);
+        if (!v)
+            throw std::runtime_error(itemName("load", i) + " (" + std::string(type) + ") has no " + key);
+        if (J::isNumber(*v))
+            return J::number(*v);
+        return jsonNumberOf<J>(*v, itemName("load", i) + " (" + std::string(type) + "): " + key);
     };
     if (type == "point")
         return {beam::LoadType::Point, number("x"), 0, number("F"), 0};
@@ -674,67 +872,165 @@ beam::Load loadFromJson(const json &j, std::size_t i)
         return {beam::LoadType::Udl, number("x1"), number("x2"), number("q"), 0};
     if (type == "linear")
         return {beam::LoadType::Linear, number("x1"), number("x2"), number("q1"), number("q2")};
-    throw std::runtime_error(item + ": unknown type '" + type + "' (point, udl, linear or moment)");
+    throw std::runtime_error(itemName("load", i) + ": unknown type '" + std::string(type) +
+                             "' (point, udl, linear or moment)");
 }
 
-bool jsonFlag(const json &v, const std::string &key)
+template <class J> bool jsonFlag(const typename J::Value &v, std::string_view key)
 {
-    if (!v.is_boolean())
-        throw std::runtime_error(key + " is not true or false");
-    return v.get<bool>();
+    if (!J::isBool(v))
+        throw std::runtime_error(std::string(key) + " is not true or false");
+    return J::boolean(v);
+}
+
+// A batch names the same few sections again and again, and looking one up takes about as
+// long as solving its beam.
+void setProfile(RowInput &row, std::string_view text)
+{
+    thread_local std::string lastText;
+    thread_local RowInput last;
+    if (!last.profile || text != lastText) {
+        last = RowInput{};
+        setField(last, "profile", text); // an unknown one throws and is looked up again next time
+        lastText = text;
+    }
+    row.profile = last.profile;
+    row.shape = last.shape;
+}
+
+// The members of a line's object as nlohmann-json handed them to the reader before: in the
+// order of their names, byte by byte, and of a name given twice only the last.
+template <class J, class Members> void beamFromMembers(const Members &members, BeamInput &b)
+{
+    for (const auto &member : members) {
+        // Named apart from the binding, which clang 14 does not let a lambda capture.
+        const auto &[name, item] = member;
+        const std::string_view key = name;
+        const auto &value = item;
+        if (key == "id" || J::isNull(value))
+            continue;
+        if (key == "supports" || key == "hinges" || key == "loads" || key == "at") {
+            if (!J::isArray(value))
+                throw std::runtime_error(std::string(key) + " is not a list");
+            J::items(value, [&](std::size_t i, const typename J::Value &item) {
+                if (key == "supports")
+                    b.supports.push_back(supportFromJson<J>(item, i));
+                else if (key == "loads")
+                    b.loads.push_back(loadFromJson<J>(item, i));
+                else if (key == "hinges")
+                    b.hinges.push_back(jsonNumberOf<J>(item, itemName("hinge", i)));
+                else
+                    b.at.push_back(jsonNumberOf<J>(item, itemName("at", i)));
+            });
+        } else if (key == "self_weight") {
+            b.selfWeight = jsonFlag<J>(value, key);
+        } else if (key == "shear_deformation") {
+            b.shearDeformation = jsonFlag<J>(value, key);
+        } else if (key == "G" || key == "nu") {
+            (key == "G" ? b.G : b.nu) = jsonNumberOf<J>(value, std::string(key));
+        } else if (key == "case") {
+            throw std::runtime_error("a beam given by supports and loads has no load case");
+        } else {
+            std::string t;
+            if (J::isString(value))
+                t = J::string(value);
+            else if (J::isNumber(value))
+                t = shortest(J::number(value));
+            else
+                throw std::runtime_error(std::string(key) + " is not a number or a text");
+            const std::string_view stored = b.texts.emplace_back(std::move(t));
+            try {
+                if (key == "profile")
+                    setProfile(b.row, stored);
+                else if (!setField(b.row, key, stored))
+                    throw std::runtime_error("unknown key '" + std::string(key) + "'");
+            } catch (const UsageError &e) {
+                throw std::runtime_error(std::string(key) + ": " + e.what());
+            }
+        }
+    }
+}
+
+void beamFromNlohmann(std::string_view line, BeamInput &b)
+{
+    const nlohmann::json j = nlohmann::json::parse(line.begin(), line.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object())
+        throw std::runtime_error("the line is not one JSON object");
+    // The id first, so that every later error is reported with it.
+    if (j.contains("id") && !j["id"].is_null())
+        b.row.id = b.texts.emplace_back(j["id"].is_string() ? j["id"].get<std::string>() : j["id"].dump());
+    beamFromMembers<Nlohmann>(j.items(), b);
+}
+
+// Whether simdjson read the line as nlohmann-json would; false leaves b untouched.
+bool beamFromSimdjson(std::string_view line, BeamInput &b)
+{
+    // simdjson and nlohmann-json differ on lone surrogates in escapes, and ids other than
+    // texts and whole numbers are written as nlohmann-json dumps them: both are rare.
+    if (line.find("\\u") != std::string_view::npos)
+        return false;
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    simdjson::dom::object object;
+    // A line simdjson refuses (numbers beyond a double's range, a byte order mark) may
+    // still be one nlohmann-json reads.
+    if (parser.parse(line.data(), line.size()).get(root) != simdjson::SUCCESS ||
+        root.get(object) != simdjson::SUCCESS)
+        return false;
+    thread_local std::vector<std::pair<std::string_view, simdjson::dom::element>> members;
+    members.clear();
+    for (const auto field : object)
+        members.emplace_back(field.key, field.value);
+    std::stable_sort(members.begin(), members.end(),
+                     [](const auto &x, const auto &y) { return x.first < y.first; });
+    // Of a name given twice the last counts.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i + 1 < members.size() && members[i + 1].first == members[i].first)
+            continue;
+        members[kept++] = members[i];
+    }
+    members.resize(kept);
+
+    const auto id =
+        std::find_if(members.begin(), members.end(), [](const auto &m) { return m.first == "id"; });
+    if (id != members.end()) {
+        const simdjson::dom::element &v = id->second;
+        char digits[24];
+        std::string_view t;
+        switch (v.type()) {
+        case simdjson::dom::element_type::NULL_VALUE:
+            break;
+        case simdjson::dom::element_type::STRING:
+            t = v.get_string().value_unsafe();
+            break;
+        case simdjson::dom::element_type::INT64:
+            t = {digits, static_cast<std::size_t>(
+                             std::to_chars(digits, digits + sizeof digits, v.get_int64().value_unsafe()).ptr -
+                             digits)};
+            break;
+        case simdjson::dom::element_type::UINT64:
+            t = {digits,
+                 static_cast<std::size_t>(
+                     std::to_chars(digits, digits + sizeof digits, v.get_uint64().value_unsafe()).ptr -
+                     digits)};
+            break;
+        default:
+            return false;
+        }
+        if (!Simdjson::isNull(v))
+            b.row.id = b.texts.emplace_back(t);
+    }
+    beamFromMembers<Simdjson>(members, b);
+    return true;
 }
 
 } // namespace
 
 void beamFromJson(std::string_view line, BeamInput &b)
 {
-    const json j = json::parse(line.begin(), line.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object())
-        throw std::runtime_error("the line is not one JSON object");
-    // The id first, so that every later error is reported with it.
-    if (j.contains("id") && !j["id"].is_null())
-        b.row.id = b.texts.emplace_back(j["id"].is_string() ? j["id"].get<std::string>() : j["id"].dump());
-    for (const auto &[key, value] : j.items()) {
-        if (key == "id" || value.is_null())
-            continue;
-        if (key == "supports" || key == "hinges" || key == "loads" || key == "at") {
-            if (!value.is_array())
-                throw std::runtime_error(key + " is not a list");
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                if (key == "supports")
-                    b.supports.push_back(supportFromJson(value[i], i));
-                else if (key == "loads")
-                    b.loads.push_back(loadFromJson(value[i], i));
-                else if (key == "hinges")
-                    b.hinges.push_back(jsonNumberOf(value[i], itemName("hinge", i)));
-                else
-                    b.at.push_back(jsonNumberOf(value[i], itemName("at", i)));
-            }
-        } else if (key == "self_weight") {
-            b.selfWeight = jsonFlag(value, key);
-        } else if (key == "shear_deformation") {
-            b.shearDeformation = jsonFlag(value, key);
-        } else if (key == "G" || key == "nu") {
-            (key == "G" ? b.G : b.nu) = jsonNumberOf(value, key);
-        } else if (key == "case") {
-            throw std::runtime_error("a beam given by supports and loads has no load case");
-        } else {
-            std::string t;
-            if (value.is_string())
-                t = value.get<std::string>();
-            else if (value.is_number())
-                t = shortest(value.get<double>());
-            else
-                throw std::runtime_error(key + " is not a number or a text");
-            const std::string_view stored = b.texts.emplace_back(std::move(t));
-            try {
-                if (!setField(b.row, key, stored))
-                    throw std::runtime_error("unknown key '" + key + "'");
-            } catch (const UsageError &e) {
-                throw std::runtime_error(key + ": " + e.what());
-            }
-        }
-    }
+    if (!beamFromSimdjson(line, b))
+        beamFromNlohmann(line, b);
 }
 
 int runBeams(std::FILE *in, const BeamInput &defaults, Format format, Output &out, bool flushEachRow)
@@ -744,6 +1040,7 @@ int runBeams(std::FILE *in, const BeamInput &defaults, Format format, Output &ou
     char *buffer = nullptr;
     std::size_t capacity = 0;
     BeamResult result;
+    BeamInput b; // assigned for every line, keeping its storage
     long lineNumber = 0;
     for (;;) {
         const ssize_t got = getline(&buffer, &capacity, in);
@@ -757,7 +1054,7 @@ int runBeams(std::FILE *in, const BeamInput &defaults, Format format, Output &ou
             line.remove_prefix(3);
         if (line.find_first_not_of(" \t") == std::string_view::npos)
             continue;
-        BeamInput b = defaults;
+        b = defaults;
         try {
             beamFromJson(line, b);
             solveBeam(b, result);

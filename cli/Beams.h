@@ -58,6 +58,8 @@ struct BeamResult {
         bool jump = false;                      // left and right differ
     };
     std::vector<At> at;
+    std::string material;      // as for a load case: "S235 (default for steel sections)"
+    std::string checkGeometry; // "catalogue" (a standard section's real geometry) or "formulas"
     std::string verdict, warning, error;
     std::optional<beam::Solution> solution;
     double L = 0;

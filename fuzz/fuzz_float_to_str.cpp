@@ -4,8 +4,10 @@
 // rounded half up by hand; the text must also read back with StrToFloat.
 //
 // Input: eight bytes are the double; a ninth byte, if present, picks the separator
-// (odd: ',', otherwise '.').
+// (odd: ',', otherwise '.'). A tenth picks places (0-23) for shownText, which must give
+// FloatToStr of roundToPlaces, or the same fault.
 #include "platform/FloatErrors.h"
+#include "platform/InputRules.h"
 #include "platform/NumberText.h"
 
 #include <cmath>
@@ -73,6 +75,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const char sep = size > 8 && (data[8] & 1) ? ',' : '.';
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+
+    if (size > 9) {
+        const int places = data[9] % 24;
+        std::string rounded, shown;
+        try {
+            rounded = kurvex::FloatToStr(kurvex::roundToPlaces(value, places), sep);
+        } catch (const kurvex::EOverflow &) {
+            rounded = "overflow";
+        }
+        try {
+            shown = kurvex::shownText(value, places, sep);
+        } catch (const kurvex::EOverflow &) {
+            shown = "overflow";
+        }
+        check(shown == rounded);
+    }
 
     const std::string text = kurvex::FloatToStr(value, sep);
     if (value == 0) {

@@ -5,7 +5,9 @@
 #include "platform/NumberText.h"
 #include "platform/Power.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace kurvex {
 
@@ -17,16 +19,46 @@ bool textTaken(std::string_view text)
     return first > '0' || (first == '0' && text.size() > 1);
 }
 
-double roundToPlaces(double x, std::int32_t n)
+namespace {
+
+// floor(10^n * x + 0.5), the whole number that roundToPlaces scales back.
+double roundedWhole(double x, std::int32_t n)
 {
     const double p = Power10(n);
     const double t = toDouble(Ext(p) * x + 0.5);
-    const Ext r = std::floor(t); // t is a double: the library's floor is exact and quick
-    return toDouble(r * Power10(-n));
+    return std::floor(t); // t is a double: the library's floor is exact and quick
+}
+
+} // namespace
+
+double roundToPlaces(double x, std::int32_t n)
+{
+    return toDouble(Ext(roundedWhole(x, n)) * Power10(-n));
 }
 
 std::string shownText(double x, std::int32_t n, char decimalSeparator)
 {
+    // For the usual places the rounded value is w x 10^-n with a whole w of at most fifteen
+    // digits, and its text is w's digits. The double that roundToPlaces makes of it is normal
+    // and lies within 2^-52 (10^-n as a double, within an ulp) + 2^-64 + 2^-53 (the product's
+    // two roundings) of it, relatively: below 3.4e-16. FloatToStr rounds to fifteen digits,
+    // whose half step is at least 5e-16 of a value, so it gives back w's digits.
+    if (n >= 0 && n <= 22) {
+        const double w = roundedWhole(x, n);
+        if (w == 0)
+            return "0";
+        if (std::fabs(w) < 1e15) {
+            char digits[16];
+            const char *end =
+                std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(std::fabs(w))).ptr;
+            const auto length = static_cast<int>(end - digits);
+            int count = length;
+            while (digits[count - 1] == '0')
+                --count;
+            return decimalText(w < 0, std::string_view(digits, static_cast<std::size_t>(count)), length - n,
+                               decimalSeparator);
+        }
+    }
     return FloatToStr(roundToPlaces(x, n), decimalSeparator);
 }
 

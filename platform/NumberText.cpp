@@ -251,41 +251,47 @@ std::string FloatToStr(double value, char decimalSeparator)
         return value < 0 ? "-INF" : "INF";
     if (value == 0)
         return "0";
-
     const Rounded r = roundTo15(std::fabs(value));
-    const int e = r.exponent;
+    return decimalText(value < 0, std::string_view(r.digits, static_cast<std::size_t>(r.count)), r.exponent,
+                       decimalSeparator);
+}
+
+std::string decimalText(bool negative, std::string_view digits, int exponent, char decimalSeparator)
+{
+    const int e = exponent;
+    const int count = static_cast<int>(digits.size());
     // At most 22 characters: sign, "0.", three zeros and fifteen digits, or the "E" form.
     char out[32];
     char *p = out;
-    auto put = [&p](const char *from, int count) {
-        std::memcpy(p, from, static_cast<std::size_t>(count));
-        p += count;
+    auto put = [&p](const char *from, int n) {
+        std::memcpy(p, from, static_cast<std::size_t>(n));
+        p += n;
     };
-    auto zeros = [&p](int count) {
-        std::memset(p, '0', static_cast<std::size_t>(count));
-        p += count;
+    auto zeros = [&p](int n) {
+        std::memset(p, '0', static_cast<std::size_t>(n));
+        p += n;
     };
-    if (value < 0)
+    if (negative)
         *p++ = '-';
     if (e >= -3 && e <= 15) {
         if (e <= 0) {
             *p++ = '0';
             *p++ = decimalSeparator;
             zeros(-e);
-            put(r.digits, r.count);
-        } else if (r.count <= e) {
-            put(r.digits, r.count);
-            zeros(e - r.count);
+            put(digits.data(), count);
+        } else if (count <= e) {
+            put(digits.data(), count);
+            zeros(e - count);
         } else {
-            put(r.digits, e);
+            put(digits.data(), e);
             *p++ = decimalSeparator;
-            put(r.digits + e, r.count - e);
+            put(digits.data() + e, count - e);
         }
     } else {
-        *p++ = r.digits[0];
-        if (r.count > 1) {
+        *p++ = digits[0];
+        if (count > 1) {
             *p++ = decimalSeparator;
-            put(r.digits + 1, r.count - 1);
+            put(digits.data() + 1, count - 1);
         }
         *p++ = 'E';
         p = std::to_chars(p, out + sizeof out, e - 1).ptr;

@@ -62,6 +62,7 @@ case "$cmd" in
     build-perf/bench/kurvex_bench_calc --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
     bash bench/measure.sh build-perf
     bash bench/calc_batch.sh build-perf
+    bash bench/calc_beams.sh build-perf
     bash bench/calc_start.sh build-perf
     bash bench/floor.sh build-perf
     ;;

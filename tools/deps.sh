@@ -8,6 +8,7 @@ packages=(
   cmake g++ make ninja-build pkgconf
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libsimdjson-dev
   fonts-wine fonts-dejavu-core
   xvfb xauth x11-xserver-utils weston qt6-wayland libxcb1-dev
   clang libclang-rt-14-dev clang-format
@@ -15,7 +16,7 @@ packages=(
   locales hyperfine time
   groff-base
   poppler-utils
-  nlohmann-json3-dev libcli11-dev
+  libcli11-dev
   pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas python3-matplotlib
   python3-dask python3-distributed python3-nbconvert python3-ipykernel
   python3-setuptools python3-wheel python3-venv

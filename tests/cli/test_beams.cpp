@@ -178,6 +178,76 @@ TEST(BeamLines, OneResultPerLineAndTheSameNumbersAsTheCommandLine)
               lines(single.out).at(0).substr(single.out.find(",\"L\":")));
 }
 
+// A line reads the same whichever JSON library reads it (a "\u" escape sends it to the
+// slower one): names in the order of their bytes, of a name given twice the last.
+TEST(BeamLines, ReadAlikeByBothReaders)
+{
+    const std::string supports = R"("supports":[{"x":0},{"x":3000,"type":"roller"}],)";
+    const std::string loads = R"("loads":[{"type":"udl","x1":0,"x2":3000,"q":2000}])";
+    struct Case {
+        const char *name;
+        std::string line, same; // same: the beam written plainly
+    };
+    const std::vector<Case> cases = {
+        {"last of a name", R"({"id":"b","shape":"i","L":1000,"L":3000,)" + supports + loads + "}",
+         R"({"id":"b","shape":"i","L":3000,)" + supports + loads + "}"},
+        {"shape after profile",
+         R"({"id":"b","shape":"t","profile":"IPE 200","L":3000,)" + supports + loads + "}",
+         R"({"id":"b","profile":"IPE 200","shape":"t","L":3000,)" + supports + loads + "}"},
+        {"last of a support's name",
+         std::string(R"({"id":"b","shape":"i","L":3000,"supports":[{"x":500,"x":0},)") +
+             R"({"type":"fixed","x":3000,"type":"roller"}],)" + loads + "}",
+         R"({"id":"b","shape":"i","L":3000,)" + supports + loads + "}"},
+        {"whole number as id", R"({"id":7,"shape":"i","L":3000,)" + supports + loads + "}",
+         R"({"id":"7","shape":"i","L":3000,)" + supports + loads + "}"},
+        {"error of the first name", R"({"id":"b","shape":"i","L":3000,"Z":1,"A":2,)" + supports + loads + "}",
+         R"({"id":"b","shape":"i","L":3000,"A":2,"Z":1,)" + supports + loads + "}"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string escaped = c.line;
+        escaped.replace(escaped.find("\"L\""), 3, "\"\\u004c\"");
+        // One run each, so that an error's line number is the same.
+        const std::string same = runCalc({"--beams", "-"}, c.same + "\n").out;
+        EXPECT_EQ(runCalc({"--beams", "-"}, c.line + "\n").out, same);
+        EXPECT_EQ(runCalc({"--beams", "-"}, escaped + "\n").out, same);
+    }
+}
+
+// Beams that share a section reuse it; every input of the section still counts, and a
+// section's error is every such beam's error.
+TEST(BeamLines, ABatchGivesWhatEachLineGivesAlone)
+{
+    const std::string beam =
+        R"("L":3000,"supports":[{"x":0},{"x":3000}],"loads":[{"type":"point","x":900,"F":5000}]})";
+    const std::vector<std::string> batch = {
+        R"({"shape":"i","H":120,)" + beam,
+        R"({"shape":"i","H":120,"material":"S235",)" + beam,
+        R"({"shape":"i","H":140,"material":"S235",)" + beam,
+        R"({"shape":"i","H":140,"material":"S235","precision":1,)" + beam,
+        R"({"shape":"i","H":140,"material":"S235","limit":300,)" + beam,
+        R"({"shape":"i","H":140,"material":"S235","limit":300,"self_weight":true,)" + beam,
+        R"({"shape":"t","H":140,"material":"S235","limit":300,)" + beam,
+        R"({"shape":"i","H":"x",)" + beam,
+        R"({"shape":"i","H":"x",)" + beam,
+        R"({"profile":"IPE 200",)" + beam,
+        R"({"profile":"IPE 220",)" + beam,
+    };
+    std::string all;
+    for (const std::string &line : batch)
+        all += line + "\n";
+    const auto together = lines(runCalc({"--beams", "-", "--format", "csv"}, all).out);
+    ASSERT_EQ(together.size(), batch.size() + 1);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        SCOPED_TRACE(batch[i]);
+        const auto alone = lines(runCalc({"--beams", "-", "--format", "csv"}, batch[i] + "\n").out);
+        ASSERT_EQ(alone.size(), 2u);
+        EXPECT_EQ(together[i + 1], alone[1]);
+    }
+    EXPECT_NE(together[1], together[2]);
+    EXPECT_NE(together[8].find("is not a valid floating point value"), std::string::npos) << together[8];
+}
+
 // The lines along the beam: in order of x, through the extremes, continuous but at jumps.
 TEST(BeamDiagram, OrderedWithExtremesAndJumps)
 {

@@ -3,6 +3,7 @@
 
 #include "platform/FloatErrors.h"
 #include "platform/MessageBox.h"
+#include "platform/NumberText.h"
 
 #include "BoxRecorder.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +120,31 @@ TEST(RoundToPlacesFaults, APowerBeyondTheRangeShowsItsBoxThenFaults)
         ASSERT_EQ(recorded.boxes.size(), 1u);
         EXPECT_EQ(recorded.boxes[0].text, "pow: OVERFLOW error");
     }
+}
+
+// ---------------------------------------------------------------- shown text
+
+// shownText writes the digits of the rounded whole number itself for the usual places; it
+// must give exactly what rounding and then FloatToStr give, for every value and place.
+TEST(ShownText, IsFloatToStrOfTheRoundedValue)
+{
+    test::BoxRecorder recorded;
+    std::vector<double> values = {
+        0.0,        -0.0, 0.5,  -0.5,      1,   -1,    9.99995, 99999.95, 0.0009995, 999999999999999.0,
+        1e15 - 0.5, 1e15, 1e-5, 123.45e-9, 2.5, 0.245, 1e22,    -7.77e-21};
+    for (int k = -25; k <= 25; ++k) // the decades, where the number of digits changes
+        for (double d : {1.0, 9.9999999999999, 9.5, 1.00000000000001})
+            values.push_back(d * std::pow(10.0, k));
+    std::mt19937_64 random(20261214);
+    std::uniform_real_distribution<double> exponent(-24, 24), unit(-1, 1);
+    for (int i = 0; i < 50000; ++i)
+        values.push_back(unit(random) * std::pow(10.0, exponent(random)));
+    for (double x : values)
+        for (std::int32_t n : {0, 1, 2, 3, 4, 5, 6, 8, 9, 12, 15, 17, 20, 22, 23, 30}) {
+            const std::string expected = FloatToStr(roundToPlaces(x, n), ',');
+            ASSERT_EQ(shownText(x, n, ','), expected) << "x = " << x << ", n = " << n;
+        }
+    EXPECT_TRUE(recorded.boxes.empty());
 }
 
 } // namespace
