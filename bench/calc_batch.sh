@@ -27,10 +27,10 @@ echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; $(date -u
 printf '%10s %10s %8s %8s %14s %14s %9s\n' rows bytes wall_s cpu_s rows/s_wall rows/s_cpu peak_MB
 for n in "${sizes[@]}"; do
   awk -v n="$n" 'BEGIN {
-    print "id,shape,case,L,q,F,H,B,s,t,material,limit"
+    print "id,shape,case,L,q,F,H,B,s,t,h,material,limit"
     for (i = 0; i < n; i++) {
       check = i % 5 == 0
-      printf "r%d,%d,%d,%d,%d,%d,%d,80,8,4,%s,%s\n", i, i % 12 + 1, i % 4 + 1, 500 + i % 5000,
+      printf "r%d,%d,%d,%d,%d,%d,%d,80,8,4,10,%s,%s\n", i, i % 12 + 1, i % 4 + 1, 500 + i % 5000,
              10 + i % 997, 100 + i % 313, 60 + i % 41, check ? "S235" : "", check ? "300" : ""
     }
   }' > "$work/rows.csv"
