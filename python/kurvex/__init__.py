@@ -538,12 +538,18 @@ class Solution:
         return pd.DataFrame(columns)
 
     def report(self, path: str, lang: str = "de") -> None:
-        """The calculation sheet of the beam. kurvex-calc has no sheet for a general beam
-        yet, so this raises NotImplementedError."""
-        raise NotImplementedError(
-            "kurvex-calc has no calculation sheet for a general beam yet; "
-            "kurvex.report() draws the sheet of a load case (case=1-4)"
-        )
+        """Writes the calculation sheet of the beam (one A4 PDF page, as kurvex-calc --report
+        draws it): the beam to scale, reactions, extremes, stresses, the check per span and
+        the V, M and w lines; ``lang`` is "de" or "en". Needs a beam given a section."""
+        if lang not in ("de", "en"):
+            raise InputError(f"unknown language '{lang}' (de or en)")
+        if self.record is None:
+            raise InputError("a sheet needs the beam's section: give section= or shape= to Beam")
+        b = self.beam
+        _find_sheet_library()
+        pdf = _core.beam_sheet(b._fields, b._supports, b._hinges, b._loads, b._self_weight, lang == "de", __version__)
+        with open(path, "wb") as f:
+            f.write(pdf)
 
     def plot(self, n: int = 401) -> Any:
         """A matplotlib figure: the beam with its supports and loads, and its V, M and w
@@ -571,6 +577,19 @@ class Solution:
         )
 
 
+def _find_sheet_library() -> None:
+    """The sheet's drawing is a library of its own, beside the module or where the package
+    installed it."""
+    if "KURVEX_SHEET_LIBRARY" not in os.environ:
+        here = os.path.join(os.path.dirname(__file__), "libkurvex_sheet.so")
+        if os.path.exists(here):
+            os.environ["KURVEX_SHEET_LIBRARY"] = here
+        else:
+            from ._paths import SHEET_LIBRARY
+
+            os.environ["KURVEX_SHEET_LIBRARY"] = SHEET_LIBRARY
+
+
 def report(
     path: str,
     shape: Any = None,
@@ -585,14 +604,7 @@ def report(
     arguments of :func:`calculate`; ``lang`` is "de" or "en"."""
     if lang not in ("de", "en"):
         raise InputError(f"unknown language '{lang}' (de or en)")
-    if "KURVEX_SHEET_LIBRARY" not in os.environ:
-        here = os.path.join(os.path.dirname(__file__), "libkurvex_sheet.so")
-        if os.path.exists(here):
-            os.environ["KURVEX_SHEET_LIBRARY"] = here
-        else:
-            from ._paths import SHEET_LIBRARY
-
-            os.environ["KURVEX_SHEET_LIBRARY"] = SHEET_LIBRARY
+    _find_sheet_library()
     pdf = _core.load_case_sheet(_fields(shape, case, precision, material, values), lang == "de", __version__)
     with open(path, "wb") as f:
         f.write(pdf)

@@ -416,6 +416,33 @@ py::tuple solveWithSection(const py::dict &fields, const py::list &supports, con
     return py::make_tuple(std::move(*r.solution), out.pending());
 }
 
+// The calculation sheet of a beam given by supports and loads, as PDF bytes.
+py::bytes beamSheet(const py::dict &fields, const py::list &supports, const py::list &hinges,
+                    const py::list &loads, bool selfWeight, bool german, const std::string &version)
+{
+    cli::BeamInput in;
+    std::vector<std::string> texts;
+    in.row = rowFrom(fields, texts);
+    beamItems(supports, hinges, loads, in.supports, in.hinges, in.loads);
+    in.selfWeight = selfWeight;
+    cli::BeamResult r;
+    cli::solveBeam(in, r);
+    if (!r.error.empty())
+        throw InputFault(r.error);
+#ifdef KURVEX_WITH_SHEET
+    const SheetContent sheet = cli::buildBeamSheet(in, r, german, today(), version);
+    try {
+        return py::bytes(cli::renderSheetPdf(sheet));
+    } catch (const cli::UsageError &e) {
+        throw std::runtime_error(e.what());
+    }
+#else
+    (void)german;
+    (void)version;
+    throw std::runtime_error("this kurvex was built without the calculation sheet (it needs Qt)");
+#endif
+}
+
 beam::Solution solvePlain(double L, double E, double I, const py::list &supports, const py::list &hinges,
                           const py::list &loads)
 {
@@ -562,6 +589,9 @@ PYBIND11_MODULE(_core, m)
 
     m.def("solve_with_section", &solveWithSection, py::arg("fields"), py::arg("supports"), py::arg("hinges"),
           py::arg("loads"), py::arg("self_weight"));
+    m.def("beam_sheet", &beamSheet, py::arg("fields"), py::arg("supports"), py::arg("hinges"),
+          py::arg("loads"), py::arg("self_weight"), py::arg("german"), py::arg("version"),
+          "The calculation sheet of a beam given by supports and loads as PDF bytes.");
     m.def("solve_plain", &solvePlain, py::arg("L"), py::arg("E"), py::arg("I"), py::arg("supports"),
           py::arg("hinges"), py::arg("loads"));
 }

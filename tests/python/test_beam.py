@@ -122,11 +122,41 @@ def test_diagram_plot_and_notebook_view():
     assert s._repr_png_().startswith(b"\x89PNG")
     html = s._repr_html_()
     assert "<table>" in html and "fixed" not in html and "pin" in html
-    with pytest.raises(NotImplementedError, match="no calculation sheet for a general beam"):
-        s.report("x.pdf")
 
 
 def test_import_does_not_load_matplotlib_or_pandas():
     code = "import sys, kurvex; print('matplotlib' in sys.modules, 'pandas' in sys.modules)"
     out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True).stdout
     assert out.split() == ["False", "False"]
+
+
+def test_beam_sheet_says_what_the_command_line_says(tmp_path, calc):
+    """The sheet of a beam: the command line's numbers in the sheet's language."""
+    if not kurvex._core.sheets_available():
+        pytest.skip("a build without Qt has no calculation sheet")
+    s = (
+        kurvex.Beam(9000, section="IPE 200", material="S235")
+        .support(0, "pin").support(5000, "pin").support(9000, "fixed").hinge(6500)
+        .udl(0, 9000, 6000).point(2500, 15000).solve()
+    )
+    path = tmp_path / "beam.pdf"
+    s.report(str(path), lang="de")
+    import shutil
+    import subprocess
+
+    assert path.read_bytes().startswith(b"%PDF")
+    if not shutil.which("pdftotext"):
+        return
+    text = " ".join(subprocess.run(["pdftotext", str(path), "-"], capture_output=True, text=True).stdout.split())
+    (row,) = calc(
+        "--profile", "IPE 200", "--material", "S235", "L=9000", "--support", "0:pin", "--support", "5000:pin",
+        "--support", "9000:fixed", "--hinge", "6500", "--load", "udl:0:9000:6000", "--load", "point:2500:15000",
+        "--format", "json", texts=True,
+    )
+    for reaction in row["reactions"]:
+        assert "R = " + reaction["R"].replace(".", ",").replace("-", "−") + " N" in text
+    assert "Träger auf Auflagern" in text
+    plain = kurvex.Beam(1000, E=210000, I=1e6).support(0).support(1000).point(500, 10).solve()
+    with pytest.raises(kurvex.InputError, match="needs the beam's section"):
+        plain.report(str(path))
+
