@@ -128,6 +128,21 @@ std::string today()
     return buf;
 }
 
+// A sheet drawn by the sheet's library, which is opened on first use.
+py::bytes pdf(const SheetContent &sheet)
+{
+#ifdef KURVEX_WITH_SHEET
+    try {
+        return py::bytes(cli::renderSheetPdf(sheet));
+    } catch (const cli::UsageError &e) {
+        throw std::runtime_error(e.what());
+    }
+#else
+    (void)sheet;
+    throw std::runtime_error("this kurvex was built without the calculation sheet (it needs Qt)");
+#endif
+}
+
 py::bytes loadCaseSheet(const py::dict &fields, bool german, const std::string &version)
 {
     std::vector<std::string> texts;
@@ -138,18 +153,7 @@ py::bytes loadCaseSheet(const py::dict &fields, bool german, const std::string &
     cli::calculate(row, result);
     if (!result.error.empty())
         throw InputFault(result.error);
-#ifdef KURVEX_WITH_SHEET
-    const SheetContent sheet = cli::buildSheet(row, result, result.record, german, today(), version);
-    try {
-        return py::bytes(cli::renderSheetPdf(sheet));
-    } catch (const cli::UsageError &e) {
-        throw std::runtime_error(e.what());
-    }
-#else
-    (void)german;
-    (void)version;
-    throw std::runtime_error("this kurvex was built without the calculation sheet (it needs Qt)");
-#endif
+    return pdf(cli::buildSheet(row, result, result.record, german, today(), version));
 }
 
 // The window's formulas for a standard section, and its catalogue geometry with radii.
@@ -429,18 +433,7 @@ py::bytes beamSheet(const py::dict &fields, const py::list &supports, const py::
     cli::solveBeam(in, r);
     if (!r.error.empty())
         throw InputFault(r.error);
-#ifdef KURVEX_WITH_SHEET
-    const SheetContent sheet = cli::buildBeamSheet(in, r, german, today(), version);
-    try {
-        return py::bytes(cli::renderSheetPdf(sheet));
-    } catch (const cli::UsageError &e) {
-        throw std::runtime_error(e.what());
-    }
-#else
-    (void)german;
-    (void)version;
-    throw std::runtime_error("this kurvex was built without the calculation sheet (it needs Qt)");
-#endif
+    return pdf(cli::buildBeamSheet(in, r, german, today(), version));
 }
 
 beam::Solution solvePlain(double L, double E, double I, const py::list &supports, const py::list &hinges,
