@@ -27,34 +27,6 @@ std::string num(double v)
     throw BeamError(message);
 }
 
-const char *loadKind(LoadType t)
-{
-    switch (t) {
-    case LoadType::Point:
-        return "point";
-    case LoadType::Udl:
-        return "udl";
-    case LoadType::Linear:
-        return "linear";
-    case LoadType::Moment:
-        return "moment";
-    }
-    return "load";
-}
-
-const char *supportKind(SupportType t)
-{
-    switch (t) {
-    case SupportType::Pin:
-        return "pin";
-    case SupportType::Fixed:
-        return "fixed";
-    case SupportType::Spring:
-        return "spring";
-    }
-    return "support";
-}
-
 // An item of the beam as its messages name it, e.g. "load 2 (udl)"; the text is formed
 // only for a message, since nearly every beam passes.
 struct Item {
@@ -100,7 +72,7 @@ void validate(const Beam &b)
 
     for (std::size_t i = 0; i < b.supports.size(); ++i) {
         const Support &s = b.supports[i];
-        const Item item{"support", i, supportKind(s.type)};
+        const Item item{"support", i, name(s.type)};
         checkPosition(item, "x", s.x, b.L);
         if (s.type == SupportType::Spring) {
             checkFinite(item, "K", s.k, "N/mm");
@@ -128,7 +100,7 @@ void validate(const Beam &b)
     }
     for (std::size_t i = 0; i < b.loads.size(); ++i) {
         const Load &l = b.loads[i];
-        const Item item{"load", i, loadKind(l.type)};
+        const Item item{"load", i, name(l.type)};
         switch (l.type) {
         case LoadType::Point:
             checkPosition(item, "x", l.x1, b.L);
@@ -753,6 +725,50 @@ std::vector<std::pair<double, Values>> Solution::diagram(int n) const
         }
     }
     return lines;
+}
+
+const char *name(SupportType type)
+{
+    switch (type) {
+    case SupportType::Fixed:
+        return "fixed";
+    case SupportType::Spring:
+        return "spring";
+    default:
+        return "pin";
+    }
+}
+
+const char *name(LoadType type)
+{
+    switch (type) {
+    case LoadType::Udl:
+        return "udl";
+    case LoadType::Linear:
+        return "linear";
+    case LoadType::Moment:
+        return "moment";
+    default:
+        return "point";
+    }
+}
+
+std::optional<SupportType> supportType(std::string_view name)
+{
+    if (name == "roller")
+        return SupportType::Pin;
+    for (SupportType t : {SupportType::Pin, SupportType::Fixed, SupportType::Spring})
+        if (name == beam::name(t))
+            return t;
+    return std::nullopt;
+}
+
+std::optional<LoadType> loadType(std::string_view name)
+{
+    for (LoadType t : {LoadType::Point, LoadType::Udl, LoadType::Linear, LoadType::Moment})
+        if (name == beam::name(t))
+            return t;
+    return std::nullopt;
 }
 
 } // namespace kurvex::beam

@@ -13,8 +13,10 @@
 // the upward forces left of x, so dM/dx = V and EI w'' = -M. Moment loads and a clamp's
 // reaction moment are clockwise positive; a clockwise couple makes M jump up by its value
 // going left to right.
+#include <optional>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -138,6 +140,15 @@ private:
     std::vector<Span> spans_;
     Extremum mMax_, mMin_, vAbsMax_, wMax_, wMin_;
 };
+
+// The words the front ends read and write for supports and loads. A roller is read as a
+// pin: this model has no axial direction.
+const char *name(SupportType type);
+const char *name(LoadType type);
+std::optional<SupportType> supportType(std::string_view name);
+std::optional<LoadType> loadType(std::string_view name);
+inline constexpr const char *kSupportTypes = "pin, roller, fixed or spring";
+inline constexpr const char *kLoadTypes = "point, udl, linear or moment";
 
 // The message when the supports and hinges leave the beam free to move.
 inline constexpr const char *kMechanismMessage =

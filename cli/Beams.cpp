@@ -294,18 +294,6 @@ private:
     std::array<std::optional<std::string>, Count> texts_;
 };
 
-const char *typeName(beam::SupportType t)
-{
-    switch (t) {
-    case beam::SupportType::Fixed:
-        return "fixed";
-    case beam::SupportType::Spring:
-        return "spring";
-    default:
-        return "pin";
-    }
-}
-
 } // namespace
 
 void BeamResult::clear()
@@ -340,39 +328,39 @@ double parseNumber(std::string_view what, std::string_view text)
 beam::Support parseSupport(std::string_view text)
 {
     const auto f = split(text, ':');
-    const std::string item = "--support " + std::string(text);
-    beam::Support s;
-    if (f.size() == 2 && (f[1] == "pin" || f[1] == "roller"))
-        s.type = beam::SupportType::Pin;
-    else if (f.size() == 2 && f[1] == "fixed")
-        s.type = beam::SupportType::Fixed;
-    else if (f.size() == 3 && f[1] == "spring") {
-        s.type = beam::SupportType::Spring;
-        s.k = parseNumber(item, f[2]);
-    } else
+    const auto type = f.size() >= 2 ? beam::supportType(f[1]) : std::nullopt;
+    if (!type || f.size() != (*type == beam::SupportType::Spring ? 3u : 2u))
         throw UsageError("--support '" + std::string(text) +
                          "' is not X:pin, X:roller, X:fixed or X:spring:K");
+    const std::string item = "--support " + std::string(text);
+    beam::Support s;
+    s.type = *type;
     s.x = parseNumber(item, f[0]);
+    if (s.type == beam::SupportType::Spring)
+        s.k = parseNumber(item, f[2]);
     return s;
 }
 
 beam::Load parseLoad(std::string_view text)
 {
     const auto f = split(text, ':');
-    const std::string item = "--load " + std::string(text);
-    beam::Load l;
-    auto number = [&](std::size_t i) { return parseNumber(item, f[i]); };
-    if (f[0] == "point" && f.size() == 3)
-        l = {beam::LoadType::Point, number(1), 0, number(2), 0};
-    else if (f[0] == "moment" && f.size() == 3)
-        l = {beam::LoadType::Moment, number(1), 0, number(2), 0};
-    else if (f[0] == "udl" && f.size() == 4)
-        l = {beam::LoadType::Udl, number(1), number(2), number(3), 0};
-    else if (f[0] == "linear" && f.size() == 5)
-        l = {beam::LoadType::Linear, number(1), number(2), number(3), number(4)};
-    else
+    const auto type = beam::loadType(f[0]);
+    // A point load and a moment have a position and a value, the others a range.
+    const bool range = type == beam::LoadType::Udl || type == beam::LoadType::Linear;
+    const std::size_t fields = type == beam::LoadType::Linear ? 5 : range ? 4 : 3;
+    if (!type || f.size() != fields)
         throw UsageError("--load '" + std::string(text) +
                          "' is not point:X:F, udl:X1:X2:Q, linear:X1:X2:Q1:Q2 or moment:X:M");
+    const std::string item = "--load " + std::string(text);
+    auto number = [&](std::size_t i) { return parseNumber(item, f[i]); };
+    beam::Load l;
+    l.type = *type;
+    l.x1 = number(1);
+    if (range)
+        l.x2 = number(2);
+    l.v1 = number(range ? 3 : 2);
+    if (l.type == beam::LoadType::Linear)
+        l.v2 = number(4);
     return l;
 }
 
@@ -513,16 +501,6 @@ void jsonNumber(const std::string &t, Output &out)
     out << (t.empty() ? std::string_view("null") : std::string_view(t));
 }
 
-std::string csvCell(std::string_view s)
-{
-    if (s.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(s);
-    std::string q = "\"";
-    for (char c : s)
-        q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
-}
-
 const char *const kAtKeys[4] = {"V", "M", "theta", "w"};
 const char *const kAtUnits[4] = {"N", "Nm", "rad", "mm"};
 
@@ -548,7 +526,7 @@ void jsonBeam(const BeamInput &in, const BeamResult &r, Output &out)
     out << ",\"reactions\":[";
     for (std::size_t i = 0; i < r.reactions.size(); ++i) {
         const auto &re = r.reactions[i];
-        out << (i ? "," : "") << "{\"x\":" << re.x << ",\"type\":\"" << typeName(re.type)
+        out << (i ? "," : "") << "{\"x\":" << re.x << ",\"type\":\"" << beam::name(re.type)
             << "\",\"R\":" << re.R << ",\"M\":";
         jsonNumber(re.M, out);
         out << '}';
@@ -604,7 +582,7 @@ void jsonBeam(const BeamInput &in, const BeamResult &r, Output &out)
 void csvBeam(const BeamInput &in, const BeamResult &r, Output &out)
 {
     if (in.row.id)
-        out << csvCell(*in.row.id);
+        csvField(*in.row.id, out);
     out << ',';
     if (r.error.empty())
         out << text(r.L, in.row.precision);
@@ -625,8 +603,13 @@ void csvBeam(const BeamInput &in, const BeamResult &r, Output &out)
         for (const std::string &v : a.right)
             list += ":" + v;
     }
-    out << ',' << list << ',' << csvCell(r.material) << ',' << r.checkGeometry << ',' << r.verdict << ','
-        << csvCell(r.warning) << ',' << csvCell(r.error) << '\n';
+    out << ',' << list << ',';
+    csvField(r.material, out);
+    out << ',' << r.checkGeometry << ',' << r.verdict << ',';
+    csvField(r.warning, out);
+    out << ',';
+    csvField(r.error, out);
+    out << '\n';
 }
 
 void textBeam(const BeamInput &in, const BeamResult &r, Output &out)
@@ -644,7 +627,7 @@ void textBeam(const BeamInput &in, const BeamResult &r, Output &out)
         line("L", text(r.L, in.row.precision), "mm");
         for (std::size_t i = 0; i < r.reactions.size(); ++i) {
             const auto &re = r.reactions[i];
-            std::string v = "x " + re.x + " mm (" + typeName(re.type) + "): R " + re.R + " N";
+            std::string v = "x " + re.x + " mm (" + beam::name(re.type) + "): R " + re.R + " N";
             if (!re.M.empty())
                 v += ", M " + re.M + " Nm";
             line("reaction " + std::to_string(i + 1), v, {});
@@ -827,15 +810,11 @@ template <class J> beam::Support supportFromJson(const typename J::Value &j, std
     beam::Support s;
     const auto typeValue = J::member(j, "type");
     const std::string_view type = typeValue && J::isString(*typeValue) ? J::string(*typeValue) : "pin";
-    if (type == "pin" || type == "roller")
-        s.type = beam::SupportType::Pin;
-    else if (type == "fixed")
-        s.type = beam::SupportType::Fixed;
-    else if (type == "spring")
-        s.type = beam::SupportType::Spring;
+    if (const auto t = beam::supportType(type))
+        s.type = *t;
     else
-        throw std::runtime_error(itemName("support", i) + ": unknown type '" + std::string(type) +
-                                 "' (pin, roller, fixed or spring)");
+        throw std::runtime_error(itemName("support", i) + ": unknown type '" + std::string(type) + "' (" +
+                                 beam::kSupportTypes + ")");
     const auto x = J::member(j, "x");
     if (!x)
         throw std::runtime_error(itemName("support", i) + " has no x");
@@ -864,16 +843,19 @@ template <class J> beam::Load loadFromJson(const typename J::Value &j, std::size
             return J::number(*v);
         return jsonNumberOf<J>(*v, itemName("load", i) + " (" + std::string(type) + "): " + key);
     };
-    if (type == "point")
-        return {beam::LoadType::Point, number("x"), 0, number("F"), 0};
-    if (type == "moment")
-        return {beam::LoadType::Moment, number("x"), 0, number("M"), 0};
-    if (type == "udl")
-        return {beam::LoadType::Udl, number("x1"), number("x2"), number("q"), 0};
-    if (type == "linear")
-        return {beam::LoadType::Linear, number("x1"), number("x2"), number("q1"), number("q2")};
-    throw std::runtime_error(itemName("load", i) + ": unknown type '" + std::string(type) +
-                             "' (point, udl, linear or moment)");
+    if (const auto t = beam::loadType(type))
+        switch (*t) {
+        case beam::LoadType::Point:
+            return {beam::LoadType::Point, number("x"), 0, number("F"), 0};
+        case beam::LoadType::Moment:
+            return {beam::LoadType::Moment, number("x"), 0, number("M"), 0};
+        case beam::LoadType::Udl:
+            return {beam::LoadType::Udl, number("x1"), number("x2"), number("q"), 0};
+        case beam::LoadType::Linear:
+            return {beam::LoadType::Linear, number("x1"), number("x2"), number("q1"), number("q2")};
+        }
+    throw std::runtime_error(itemName("load", i) + ": unknown type '" + std::string(type) + "' (" +
+                             beam::kLoadTypes + ")");
 }
 
 template <class J> bool jsonFlag(const typename J::Value &v, std::string_view key)

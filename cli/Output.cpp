@@ -34,8 +34,6 @@ void Output::push()
         throw OutputError(errno ? errno : EIO);
 }
 
-namespace {
-
 void csvField(std::string_view s, Output &out)
 {
     if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -50,6 +48,8 @@ void csvField(std::string_view s, Output &out)
     }
     out << '"';
 }
+
+namespace {
 
 void jsonString(std::string_view s, Output &out)
 {

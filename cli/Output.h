@@ -56,6 +56,9 @@ private:
     std::string buffer_;
 };
 
+// A CSV field, quoted where it holds a comma, a quote or a line end (RFC 4180).
+void csvField(std::string_view text, Output &out);
+
 // The CSV header line; nothing for the other forms.
 void writeHeader(Format format, Output &out);
 void writeRow(Format format, const RowInput &input, const Result &result, Output &out);

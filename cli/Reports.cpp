@@ -25,16 +25,6 @@ namespace kurvex::cli {
 
 namespace {
 
-std::string today()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
-    return buf;
-}
-
 [[noreturn]] void cannotWrite(const std::string &path, int error)
 {
     throw UsageError("cannot write '" + path + "': " + std::strerror(error));
@@ -236,30 +226,35 @@ std::string diagramCsv(const BeamLoad &load, int precision)
     return csv;
 }
 
+void deliver(const ReportOptions &o, std::string_view path, std::string_view text)
+{
+    if (o.standardOutput && isStandardOutput(path, o.standardOutput))
+        *o.standardOutput << text;
+    else
+        writeFile(std::string(path), text);
+}
+
 void writeReports(const ReportOptions &o, const RowInput &in, const Result &r, std::string_view sheet)
 {
     if (!o.diagram.empty() && in.loadCase) {
         if (!r.error.empty())
             throw UsageError("no diagram: the calculation failed (" + r.error + ")");
         const profil &p = r.record;
-        const std::string csv = diagramCsv(
-            {in.loadCase, p.laenge, p.punktlast, p.streckenlast, p.emodul, p.traegheitsmoment}, in.precision);
-        if (o.standardOutput && isStandardOutput(o.diagram, o.standardOutput))
-            *o.standardOutput << csv;
-        else
-            writeFile(std::string(o.diagram), csv);
+        deliver(o, o.diagram,
+                diagramCsv({in.loadCase, p.laenge, p.punktlast, p.streckenlast, p.emodul, p.traegheitsmoment},
+                           in.precision));
     }
     if (o.report.empty())
         return;
     const bool german = o.german.value_or(startsGerman());
-    const SheetContent content = buildSheet(in, r, r.record, german, today(), std::string(o.version));
+    const SheetContent content = buildSheet(in, r, r.record, german, sheetDate(), std::string(o.version));
     std::string path(o.report);
     if (!sheet.empty())
         path = (std::filesystem::path(path) / sheet).string();
 #ifdef KURVEX_WITH_SHEET
-    if (sheet.empty() && o.standardOutput && isStandardOutput(path, o.standardOutput))
-        *o.standardOutput << renderSheetPdf(content);
-    else
+    if (sheet.empty())
+        deliver(o, path, renderSheetPdf(content));
+    else // a batch's sheet is a file in its folder, whatever standard output is
         writeFile(path, renderSheetPdf(content));
 #else
     throw UsageError("this kurvex-calc was built without the calculation sheet");
@@ -271,13 +266,9 @@ void writeBeamReport(const ReportOptions &o, const BeamInput &in, const BeamResu
     if (o.report.empty())
         return;
     const bool german = o.german.value_or(startsGerman());
-    const SheetContent sheet = buildBeamSheet(in, r, german, today(), std::string(o.version));
+    const SheetContent sheet = buildBeamSheet(in, r, german, sheetDate(), std::string(o.version));
 #ifdef KURVEX_WITH_SHEET
-    const std::string pdf = renderSheetPdf(sheet);
-    if (o.standardOutput && isStandardOutput(o.report, o.standardOutput))
-        *o.standardOutput << pdf;
-    else
-        writeFile(std::string(o.report), pdf);
+    deliver(o, o.report, renderSheetPdf(sheet));
 #else
     throw UsageError("this kurvex-calc was built without the calculation sheet");
 #endif

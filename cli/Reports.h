@@ -73,6 +73,10 @@ void writeFile(const std::string &path, std::string_view text);
 // "-", or a name for the very file standard output already writes.
 bool isStandardOutput(std::string_view path, const Output *out);
 
+// An output the user named: to standard output when the path names it (and the options
+// have it), otherwise through writeFile.
+void deliver(const ReportOptions &options, std::string_view path, std::string_view text);
+
 // The diagram CSV for a load case of the record, x from the left end as the load case
 // is drawn, numbers to `precision` significant digits (at least six).
 std::string diagramCsv(const BeamLoad &load, int precision);

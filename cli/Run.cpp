@@ -354,13 +354,8 @@ int runBeam(const Options &o, const BeamInput &beam, std::string_view version, O
         writeBeamHeader(format, output);
         writeBeam(format, beam, result, output);
     }
-    if (!o.reports.diagram.empty() && result.solution) {
-        const std::string csv = beamDiagramCsv(*result.solution, o.defaults.precision);
-        if (isStandardOutput(o.reports.diagram, &output))
-            output << csv;
-        else
-            writeFile(std::string(o.reports.diagram), csv);
-    }
+    if (!o.reports.diagram.empty() && result.solution)
+        deliver(reports, o.reports.diagram, beamDiagramCsv(*result.solution, o.defaults.precision));
     writeBeamReport(reports, beam, result);
     return result.error.empty() ? kOk : kRowError;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <stdexcept>
 
@@ -186,6 +187,16 @@ std::optional<std::string> shownIfFinite(double value, int precision)
     } catch (const std::exception &) {
         return std::nullopt;
     }
+}
+
+std::string sheetDate()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
+    return buf;
 }
 
 bool startsGerman()

@@ -32,6 +32,9 @@ SheetContent buildBeamSheet(const BeamInput &input, const BeamResult &result, bo
 // (they are left out, never written as inf or nan).
 std::optional<std::string> shownIfFinite(double value, int precision);
 
+// Today's date as a sheet shows it (local time, 2026-12-14).
+std::string sheetDate();
+
 // The start language of the window: German for the user language identifiers the
 // window starts German with.
 bool startsGerman();

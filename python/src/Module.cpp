@@ -118,16 +118,6 @@ py::str calculate(const py::dict &fields)
     return jsonRecord(row, result);
 }
 
-std::string today()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
-    return buf;
-}
-
 // A sheet drawn by the sheet's library, which is opened on first use.
 py::bytes pdf(const SheetContent &sheet)
 {
@@ -153,7 +143,7 @@ py::bytes loadCaseSheet(const py::dict &fields, bool german, const std::string &
     cli::calculate(row, result);
     if (!result.error.empty())
         throw InputFault(result.error);
-    return pdf(cli::buildSheet(row, result, result.record, german, today(), version));
+    return pdf(cli::buildSheet(row, result, result.record, german, cli::sheetDate(), version));
 }
 
 // The window's formulas for a standard section, and its catalogue geometry with radii.
@@ -339,38 +329,16 @@ double finiteNumber(const std::string &what, py::handle v)
 
 beam::SupportType supportType(const std::string &type)
 {
-    if (type == "pin" || type == "roller")
-        return beam::SupportType::Pin;
-    if (type == "fixed")
-        return beam::SupportType::Fixed;
-    if (type == "spring")
-        return beam::SupportType::Spring;
-    throw InputFault("unknown support type '" + type + "' (pin, roller, fixed or spring)");
+    if (const auto t = beam::supportType(type))
+        return *t;
+    throw InputFault("unknown support type '" + type + "' (" + beam::kSupportTypes + ")");
 }
 
 beam::LoadType loadType(const std::string &type)
 {
-    if (type == "point")
-        return beam::LoadType::Point;
-    if (type == "udl")
-        return beam::LoadType::Udl;
-    if (type == "linear")
-        return beam::LoadType::Linear;
-    if (type == "moment")
-        return beam::LoadType::Moment;
-    throw InputFault("unknown load type '" + type + "' (point, udl, linear or moment)");
-}
-
-const char *supportName(beam::SupportType t)
-{
-    switch (t) {
-    case beam::SupportType::Fixed:
-        return "fixed";
-    case beam::SupportType::Spring:
-        return "spring";
-    default:
-        return "pin";
-    }
+    if (const auto t = beam::loadType(type))
+        return *t;
+    throw InputFault("unknown load type '" + type + "' (" + beam::kLoadTypes + ")");
 }
 
 // The items of a beam as the package collects them: supports (x, type, k), hinges x,
@@ -433,7 +401,7 @@ py::bytes beamSheet(const py::dict &fields, const py::list &supports, const py::
     cli::solveBeam(in, r);
     if (!r.error.empty())
         throw InputFault(r.error);
-    return pdf(cli::buildBeamSheet(in, r, german, today(), version));
+    return pdf(cli::buildBeamSheet(in, r, german, cli::sheetDate(), version));
 }
 
 beam::Solution solvePlain(double L, double E, double I, const py::list &supports, const py::list &hinges,
@@ -543,7 +511,7 @@ PYBIND11_MODULE(_core, m)
              [](const beam::Solution &s) {
                  py::list out;
                  for (const beam::Reaction &r : s.reactions())
-                     out.append(py::make_tuple(r.x, supportName(r.type), r.R, r.M));
+                     out.append(py::make_tuple(r.x, beam::name(r.type), r.R, r.M));
                  return out;
              })
         .def("spans",
