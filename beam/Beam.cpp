@@ -158,7 +158,8 @@ struct Scratch {
     std::vector<char> segmentFixed;
     std::vector<double> band, rhs;
     std::vector<double> supportX;
-    std::vector<Extremum> pieceW; // w of largest magnitude on each piece
+    std::vector<int> pieceSpan;  // the span each piece lies in
+    std::vector<double> spanAbs; // the largest |w| of each span so far
 };
 
 // The piece from state s over length h under q from qa to qb; returns the state at its end.
@@ -265,12 +266,6 @@ bool choleskySolve(std::vector<double> &a, std::vector<double> &x, int n, int bw
     return true;
 }
 
-void consider(Extremum &e, double value, double x, bool greater)
-{
-    if (greater ? value > e.value : value < e.value)
-        e = {value, x};
-}
-
 void considerAbs(Extremum &e, double value, double x)
 {
     if (std::abs(value) > std::abs(e.value))
@@ -286,6 +281,13 @@ bool finite(const Extremum &e)
 
 Solution solve(const Beam &beam)
 {
+    Solution sol;
+    solve(beam, sol);
+    return sol;
+}
+
+void solve(const Beam &beam, Solution &sol)
+{
     validate(beam);
     thread_local Scratch scratch;
     Scratch &s = scratch;
@@ -293,8 +295,8 @@ Solution solve(const Beam &beam)
     const double EI = beam.E * beam.I;
     const double c = beam.GAs > 0 ? 1 / beam.GAs : 0;
 
-    Solution sol;
     sol.L_ = L;
+    sol.spans_.clear();
 
     // Stiffness nodes: ends, supports and hinges. Loads elsewhere only split pieces.
     s.nodeX.clear();
@@ -526,7 +528,7 @@ Solution solve(const Beam &beam)
         a = b;
     }
 
-    sol.reactions_.resize(beam.supports.size());
+    sol.reactions_.assign(beam.supports.size(), Reaction{});
     for (int i = 0; i <= elements; ++i) {
         const Node &n = s.nodes[i];
         if (n.support < 0)
@@ -540,7 +542,7 @@ Solution solve(const Beam &beam)
                                      isFixed(n) ? (mRight - mLeft - n.C) / 1000 : 0};
     }
 
-    sol.pieces_.resize(pieces);
+    sol.pieces_.assign(pieces, Piece{});
     for (int e = 0; e < elements; ++e) {
         const Node &n = s.nodes[e];
         State st{value(n.w), value(n.thetaRight), s.V0[e], s.M0[e]};
@@ -556,73 +558,91 @@ Solution solve(const Beam &beam)
         }
     }
 
-    // Extrema: the ends of every piece, the roots of V for M, the vertex of V, and the
-    // roots of theta for w.
-    const double inf = std::numeric_limits<double>::infinity();
-    sol.mMax_ = {-inf, 0};
-    sol.mMin_ = {inf, 0};
-    sol.wMax_ = {-inf, 0};
-    sol.wMin_ = {inf, 0};
-    sol.vAbsMax_ = {0, 0};
-    std::vector<Extremum> &pieceW = s.pieceW;
-    pieceW.resize(pieces);
-    for (int p = 0; p < pieces; ++p) {
-        const Piece &pc = sol.pieces_[p];
-        // x0 + h may round past the next breakpoint.
-        const auto xAt = [&](double t) { return t == pc.h ? br[p + 1] : std::min(pc.x0 + t, br[p + 1]); };
-        double t[8];
-        int count = 0;
-        t[count++] = 0;
-        count += signChangeRoots(pc.V, 2, 0, pc.h, t + count);
-        t[count++] = pc.h;
-        for (int i = 0; i < count; ++i) {
-            const double m = polyAt(pc.M, 3, t[i]);
-            consider(sol.mMax_, m, xAt(t[i]), true);
-            consider(sol.mMin_, m, xAt(t[i]), false);
-        }
-        considerAbs(sol.vAbsMax_, pc.V[0], pc.x0);
-        if (pc.V[2] != 0) {
-            const double vertex = -pc.V[1] / (2 * pc.V[2]);
-            if (vertex > 0 && vertex < pc.h)
-                considerAbs(sol.vAbsMax_, polyAt(pc.V, 2, vertex), xAt(vertex));
-        }
-        considerAbs(sol.vAbsMax_, polyAt(pc.V, 2, pc.h), br[p + 1]);
-
-        count = 0;
-        t[count++] = 0;
-        count += signChangeRoots(pc.theta, 4, 0, pc.h, t + count);
-        t[count++] = pc.h;
-        Extremum &pw = pieceW[p];
-        pw = {0, pc.x0};
-        for (int i = 0; i < count; ++i) {
-            const double w = polyAt(pc.w, 5, t[i]);
-            consider(sol.wMax_, w, xAt(t[i]), true);
-            consider(sol.wMin_, w, xAt(t[i]), false);
-            if (i == 0 || std::abs(w) > std::abs(pw.value))
-                pw = {w, xAt(t[i])};
-        }
-    }
-
+    // The spans first: the extrema below fill in their largest |w|.
     s.supportX.clear();
     for (const Support &sup : beam.supports)
         s.supportX.push_back(sup.x);
     std::sort(s.supportX.begin(), s.supportX.end());
     const auto addSpan = [&](double x1, double x2, bool overhang) {
-        Span span{x1, x2, overhang, {}};
-        const int first = breakIndex(x1);
-        const int last = breakIndex(x2);
-        for (int p = first; p < last; ++p)
-            if (p == first || std::abs(pieceW[p].value) > std::abs(span.wAbsMax.value))
-                span.wAbsMax = pieceW[p];
-        sol.spans_.push_back(span);
+        sol.spans_.push_back({x1, x2, overhang, {0, x1}});
     };
-    sol.spans_.reserve(s.supportX.size() + 1);
     if (s.supportX.front() > 0)
         addSpan(0, s.supportX.front(), true);
     for (std::size_t i = 1; i < s.supportX.size(); ++i)
         addSpan(s.supportX[i - 1], s.supportX[i], false);
     if (s.supportX.back() < L)
         addSpan(s.supportX.back(), L, true);
+    s.spanAbs.assign(sol.spans_.size(), -1.0);
+
+    // Of equal values the smaller x wins, so the order in which candidates come does not matter.
+    const auto take = [](Extremum &e, double value, double x, bool greater) {
+        if ((greater ? value > e.value : value < e.value) || (value == e.value && x < e.x))
+            e = {value, x};
+    };
+    const auto takeSpan = [&](int j, double w, double x) {
+        const double a = std::abs(w);
+        if (a > s.spanAbs[j] || (a == s.spanAbs[j] && x < sol.spans_[j].wAbsMax.x)) {
+            s.spanAbs[j] = a;
+            sol.spans_[j].wAbsMax = {w, x};
+        }
+    };
+    const auto takeM = [&](double m, double x) {
+        take(sol.mMax_, m, x, true);
+        take(sol.mMin_, m, x, false);
+    };
+    const auto takeW = [&](int j, double w, double x) {
+        take(sol.wMax_, w, x, true);
+        take(sol.wMin_, w, x, false);
+        takeSpan(j, w, x);
+    };
+
+    // Extrema, first at the ends of every piece (and |V| at the vertex of V).
+    const double inf = std::numeric_limits<double>::infinity();
+    sol.mMax_ = {-inf, 0};
+    sol.mMin_ = {inf, 0};
+    sol.wMax_ = {-inf, 0};
+    sol.wMin_ = {inf, 0};
+    sol.vAbsMax_ = {0, 0};
+    s.pieceSpan.resize(pieces);
+    for (int p = 0, j = 0; p < pieces; ++p) {
+        const Piece &pc = sol.pieces_[p];
+        while (j + 1 < int(sol.spans_.size()) && br[p] >= sol.spans_[j].x2)
+            ++j;
+        s.pieceSpan[p] = j;
+        takeM(pc.M[0], pc.x0);
+        takeM(polyAt(pc.M, 3, pc.h), br[p + 1]);
+        takeW(j, pc.w[0], pc.x0);
+        takeW(j, polyAt(pc.w, 5, pc.h), br[p + 1]);
+        considerAbs(sol.vAbsMax_, pc.V[0], pc.x0);
+        if (pc.V[2] != 0) {
+            const double vertex = -pc.V[1] / (2 * pc.V[2]);
+            if (vertex > 0 && vertex < pc.h)
+                considerAbs(sol.vAbsMax_, polyAt(pc.V, 2, vertex), std::min(pc.x0 + vertex, br[p + 1]));
+        }
+        considerAbs(sol.vAbsMax_, polyAt(pc.V, 2, pc.h), br[p + 1]);
+    }
+    // Then inside: M at the roots of V, w at the roots of theta. Finding roots costs most
+    // of a solve, so only pieces whose bounds reach the best so far (ties included) are
+    // searched; elsewhere no inner point can win.
+    for (int p = 0; p < pieces; ++p) {
+        const Piece &pc = sol.pieces_[p];
+        // x0 + t may round past the next breakpoint.
+        const auto xAt = [&](double t) { return std::min(pc.x0 + t, br[p + 1]); };
+        double t[4];
+        const Bounds m = bernsteinBounds<3>(pc.M, pc.h);
+        if (m.hi >= sol.mMax_.value || m.lo <= sol.mMin_.value) {
+            const int count = signChangeRoots(pc.V, 2, 0, pc.h, t);
+            for (int i = 0; i < count; ++i)
+                takeM(polyAt(pc.M, 3, t[i]), xAt(t[i]));
+        }
+        const int j = s.pieceSpan[p];
+        const Bounds w = bernsteinBounds<5>(pc.w, pc.h);
+        if (w.hi >= sol.wMax_.value || w.lo <= sol.wMin_.value || std::max(w.hi, -w.lo) >= s.spanAbs[j]) {
+            const int count = signChangeRoots(pc.theta, 4, 0, pc.h, t);
+            for (int i = 0; i < count; ++i)
+                takeW(j, polyAt(pc.w, 5, t[i]), xAt(t[i]));
+        }
+    }
 
     bool ok = finite(sol.mMax_) && finite(sol.mMin_) && finite(sol.wMax_) && finite(sol.wMin_) &&
               finite(sol.vAbsMax_);
@@ -642,7 +662,6 @@ Solution solve(const Beam &beam)
         ok = ok && finite(span.wAbsMax);
     if (!ok)
         fail("the result is beyond the range of a double");
-    return sol;
 }
 
 Values Solution::valuesOf(const Piece &p, double x) const

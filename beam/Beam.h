@@ -129,7 +129,7 @@ public:
     std::vector<std::pair<double, Values>> diagram(int n = 201) const;
 
 private:
-    friend Solution solve(const Beam &);
+    friend void solve(const Beam &, Solution &);
 
     Values valuesOf(const detail::Piece &p, double x) const;
 
@@ -156,5 +156,8 @@ inline constexpr const char *kMechanismMessage =
 
 // Throws BeamError for bad input, a beam that can move, or a result beyond a double's range.
 Solution solve(const Beam &beam);
+// The same into `into`, whose storage a batch reuses from beam to beam; after a throw it
+// holds nothing of use.
+void solve(const Beam &beam, Solution &into);
 
 } // namespace kurvex::beam

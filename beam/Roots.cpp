@@ -2,6 +2,7 @@
 #include "beam/Roots.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace kurvex::beam {
@@ -40,12 +41,36 @@ double refine(const double *c, int degree, double lo, double hi, double fLo)
 
 } // namespace
 
+Bounds bernsteinBounds(const double *c, int degree, double h)
+{
+    switch (degree) {
+    case 0:
+        return bernsteinBounds<0>(c, h);
+    case 1:
+        return bernsteinBounds<1>(c, h);
+    case 2:
+        return bernsteinBounds<2>(c, h);
+    case 3:
+        return bernsteinBounds<3>(c, h);
+    case 4:
+        return bernsteinBounds<4>(c, h);
+    default:
+        return bernsteinBounds<5>(c, h);
+    }
+}
+
 int signChangeRoots(const double *c, int degree, double a, double b, double *out)
 {
     while (degree > 0 && c[degree] == 0)
         --degree;
     if (degree <= 0)
         return 0;
+    if (degree >= 2 && a == 0 && b > 0) {
+        // Most pieces of a beam hold no extremum, and this costs less than one step of the search.
+        const Bounds bounds = bernsteinBounds(c, degree, b);
+        if (bounds.lo > 0 || bounds.hi < 0)
+            return 0;
+    }
     if (degree == 1) {
         const double t = -c[0] / c[1];
         if (t > a && t < b) {

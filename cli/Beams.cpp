@@ -182,11 +182,11 @@ double shearArea(const profil &p, int shape, double area)
 
 // A result as the program writes it: rounded to the row's places. A value that cannot
 // be written honestly makes the beam's error rather than a wrong text.
-std::string text(double v, int precision)
+NumberText text(double v, int precision)
 {
     if (!std::isfinite(v))
         throw std::runtime_error("a result is beyond the range of a double");
-    return shownText(v, precision, '.');
+    return shownNumberText(v, precision, '.');
 }
 
 // The texts of one beam at its places. Positions recur (a support is a reaction's x and
@@ -196,17 +196,17 @@ public:
     explicit BeamTexts(int precision) : precision_(precision) {}
 
     // text(v, precision); throws as text() does.
-    const std::string &operator()(double v)
+    const NumberText &operator()(double v)
     {
         const auto bits = std::bit_cast<std::uint64_t>(v);
         for (std::size_t i = 0; i < count_; ++i)
             if (bits_[i] == bits)
                 return texts_[i];
-        std::string t = text(v, precision_);
+        const NumberText t = text(v, precision_);
         if (count_ == kSize)
-            return spare_ = std::move(t);
+            return spare_ = t;
         bits_[count_] = bits;
-        texts_[count_] = std::move(t);
+        texts_[count_] = t;
         return texts_[count_++];
     }
 
@@ -215,13 +215,13 @@ private:
     int precision_;
     std::size_t count_ = 0;
     std::array<std::uint64_t, kSize> bits_;
-    std::array<std::string, kSize> texts_;
-    std::string spare_;
+    std::array<NumberText, kSize> texts_;
+    NumberText spare_;
 };
 
 // Ratios keep four significant digits whatever the places, so that a rounded 0 never
 // stands next to "fails".
-std::string ratio(double v, int precision)
+NumberText ratio(double v, int precision)
 {
     int places = precision;
     if (v > 0 && std::isfinite(v))
@@ -269,7 +269,7 @@ public:
     const profil &record() const { return record_; }
 
     // text(v, precision) of a value that depends on the section alone; throws as text() does.
-    const std::string &shown(Text which, double v)
+    const NumberText &shown(Text which, double v)
     {
         auto &t = texts_[which];
         if (!t)
@@ -291,14 +291,14 @@ private:
     SectionData data_;
     profil record_;
     std::optional<std::string> error_;
-    std::array<std::optional<std::string>, Count> texts_;
+    std::array<std::optional<NumberText>, Count> texts_;
 };
 
 } // namespace
 
 void BeamResult::clear()
 {
-    values.assign(kBeamValues.size(), std::string());
+    values.assign(kBeamValues.size(), NumberText());
     reactions.clear();
     spans.clear();
     at.clear();
@@ -307,7 +307,10 @@ void BeamResult::clear()
     verdict.clear();
     warning.clear();
     error.clear();
-    solution.reset();
+    if (solution) { // its storage serves the next beam
+        storage_ = std::move(*solution);
+        solution.reset();
+    }
     L = 0;
 }
 
@@ -398,7 +401,8 @@ void solveBeam(const BeamInput &in, BeamResult &r)
                     "--shear-deformation needs the shear modulus G=MPa or Poisson's ratio nu=");
             b.GAs = G * shearArea(cache.record(), in.row.shape->number, s.A);
         }
-        beam::Solution sol = beam::solve(b);
+        beam::Solution &sol = r.storage_;
+        beam::solve(b, sol);
         const beam::CheckResult c = beam::check(sol, s.edges, s.fy, s.limit);
 
         BeamTexts shown(n);
@@ -445,13 +449,13 @@ void solveBeam(const BeamInput &in, BeamResult &r)
 
         for (const beam::Reaction &re : sol.reactions())
             r.reactions.push_back({shown(re.x), shown(re.R),
-                                   re.type == beam::SupportType::Fixed ? shown(re.M) : std::string(),
+                                   re.type == beam::SupportType::Fixed ? shown(re.M) : NumberText(),
                                    re.type});
         for (const beam::SpanCheck &sc : c.spans)
             r.spans.push_back({shown(sc.span.x1), shown(sc.span.x2), shown(sc.length),
                                shown(sc.span.wAbsMax.value), shown(sc.span.wAbsMax.x),
-                               s.limit ? shown(sc.limit) : std::string(),
-                               s.limit ? ratio(sc.utilisation, n) : std::string(), sc.span.overhang});
+                               s.limit ? shown(sc.limit) : NumberText(),
+                               s.limit ? ratio(sc.utilisation, n) : NumberText(), sc.span.overhang});
         for (double x : in.at) {
             BeamResult::At a;
             a.x = shown(x);
@@ -496,9 +500,9 @@ void jsonString(std::string_view s, Output &out)
     out << nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void jsonNumber(const std::string &t, Output &out)
+void jsonNumber(const NumberText &t, Output &out)
 {
-    out << (t.empty() ? std::string_view("null") : std::string_view(t));
+    out << (t.empty() ? std::string_view("null") : t.view());
 }
 
 const char *const kAtKeys[4] = {"V", "M", "theta", "w"};
@@ -512,7 +516,7 @@ void jsonBeam(const BeamInput &in, const BeamResult &r, Output &out)
     else
         out << "null";
     out << ",\"L\":";
-    jsonNumber(r.error.empty() ? text(r.L, in.row.precision) : std::string(), out);
+    jsonNumber(r.error.empty() ? text(r.L, in.row.precision) : NumberText(), out);
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
         for (const BeamValue &v : kBeamValues)
@@ -546,7 +550,7 @@ void jsonBeam(const BeamInput &in, const BeamResult &r, Output &out)
     for (std::size_t i = 0; i < r.at.size(); ++i) {
         const auto &a = r.at[i];
         out << (i ? "," : "") << "{\"x\":" << a.x;
-        auto values = [&](const std::array<std::string, 4> &v) {
+        auto values = [&](const std::array<NumberText, 4> &v) {
             for (int k = 0; k < 4; ++k)
                 out << (k ? ",\"" : "\"") << kAtKeys[k] << "\":" << v[static_cast<std::size_t>(k)];
         };
@@ -586,7 +590,7 @@ void csvBeam(const BeamInput &in, const BeamResult &r, Output &out)
     out << ',';
     if (r.error.empty())
         out << text(r.L, in.row.precision);
-    for (const std::string &v : r.values)
+    for (const NumberText &v : r.values)
         out << ',' << v;
     std::string list;
     for (const auto &re : r.reactions)
@@ -600,7 +604,7 @@ void csvBeam(const BeamInput &in, const BeamResult &r, Output &out)
     list.clear();
     for (const auto &a : r.at) {
         list += (list.empty() ? "" : ";") + a.x;
-        for (const std::string &v : a.right)
+        for (const NumberText &v : a.right)
             list += ":" + v;
     }
     out << ',' << list << ',';
@@ -644,7 +648,7 @@ void textBeam(const BeamInput &in, const BeamResult &r, Output &out)
             line("span " + std::to_string(i + 1), v, {});
         }
         for (const auto &a : r.at) {
-            auto values = [&](const std::array<std::string, 4> &v) {
+            auto values = [&](const std::array<NumberText, 4> &v) {
                 std::string t;
                 for (std::size_t k = 0; k < 4; ++k)
                     t += std::string(k ? ", " : "") + kAtKeys[k] + " " + v[k] + " " + kAtUnits[k];
@@ -730,10 +734,12 @@ struct Nlohmann {
     static std::string_view string(const Value &v) { return v.get_ref<const std::string &>(); }
     static double number(const Value &v) { return v.get<double>(); }
     static bool boolean(const Value &v) { return v.get<bool>(); }
-    static const Value *member(const Value &v, std::string_view key)
+    using Ref = const Value *;
+    static Ref ref(const Value &v) { return &v; }
+    template <class F> static void members(const Value &v, F &&f)
     {
-        const auto it = v.find(key);
-        return it == v.end() ? nullptr : &*it;
+        for (auto it = v.begin(); it != v.end(); ++it)
+            f(std::string_view(it.key()), it.value());
     }
     template <class F> static void items(const Value &v, F &&f)
     {
@@ -764,16 +770,14 @@ struct Simdjson {
         return v.get_double().value_unsafe();
     }
     static bool boolean(const Value &v) { return v.get_bool().value_unsafe(); }
-    static std::optional<Value> member(const Value &v, std::string_view key)
+    using Ref = std::optional<Value>;
+    static Ref ref(const Value &v) { return v; }
+    template <class F> static void members(const Value &v, F &&f)
     {
-        std::optional<Value> last;
         simdjson::dom::object object;
-        if (v.get(object) != simdjson::SUCCESS)
-            return last;
-        for (const auto field : object)
-            if (field.key == key)
-                last = field.value;
-        return last;
+        if (v.get(object) == simdjson::SUCCESS)
+            for (const auto field : object)
+                f(field.key, field.value);
     }
     template <class F> static void items(const Value &v, F &&f)
     {
@@ -786,7 +790,8 @@ struct Simdjson {
     }
 };
 
-template <class J> double jsonNumberOf(const typename J::Value &v, const std::string &what)
+// `what` forms the item's name, only for a message: nearly every number is good.
+template <class J, class Name> double jsonNumberOf(const typename J::Value &v, const Name &what)
 {
     if (J::isNumber(v))
         return J::number(v);
@@ -795,7 +800,7 @@ template <class J> double jsonNumberOf(const typename J::Value &v, const std::st
             return StrToFloat(J::string(v), '.');
         } catch (const std::exception &) {
         }
-    throw std::runtime_error(what + " is not a number");
+    throw std::runtime_error(what() + " is not a number");
 }
 
 std::string itemName(const char *kind, std::size_t i)
@@ -803,56 +808,112 @@ std::string itemName(const char *kind, std::size_t i)
     return std::string(kind) + " " + std::to_string(i + 1);
 }
 
+// The members a support or a load may have, found in one pass over its object; of a name
+// given twice the last counts, and other names are let be.
+enum class ItemField { Type, X, K, X1, X2, F, Q, Q1, Q2, M, Count };
+
+std::optional<ItemField> itemField(std::string_view key)
+{
+    using enum ItemField;
+    switch (key.size()) {
+    case 1:
+        switch (key[0]) {
+        case 'x':
+            return X;
+        case 'k':
+            return K;
+        case 'F':
+            return F;
+        case 'q':
+            return Q;
+        case 'M':
+            return M;
+        }
+        break;
+    case 2:
+        if ((key[0] == 'x' || key[0] == 'q') && (key[1] == '1' || key[1] == '2'))
+            return key[0] == 'x' ? (key[1] == '1' ? X1 : X2) : (key[1] == '1' ? Q1 : Q2);
+        break;
+    case 4:
+        if (key == "type")
+            return Type;
+        break;
+    }
+    return std::nullopt;
+}
+
+template <class J> class ItemFields {
+public:
+    explicit ItemFields(const typename J::Value &v)
+    {
+        if (J::isObject(v))
+            J::members(v, [this](std::string_view key, const typename J::Value &item) {
+                if (const auto field = itemField(key))
+                    values_[static_cast<std::size_t>(*field)] = J::ref(item);
+            });
+    }
+    const typename J::Ref &operator[](ItemField field) const
+    {
+        return values_[static_cast<std::size_t>(field)];
+    }
+
+private:
+    std::array<typename J::Ref, static_cast<std::size_t>(ItemField::Count)> values_{};
+};
+
 template <class J> beam::Support supportFromJson(const typename J::Value &j, std::size_t i)
 {
     if (!J::isObject(j))
         throw std::runtime_error(itemName("support", i) + " is not an object {\"x\": ..., \"type\": ...}");
+    const ItemFields<J> fields(j);
     beam::Support s;
-    const auto typeValue = J::member(j, "type");
+    const auto &typeValue = fields[ItemField::Type];
     const std::string_view type = typeValue && J::isString(*typeValue) ? J::string(*typeValue) : "pin";
     if (const auto t = beam::supportType(type))
         s.type = *t;
     else
         throw std::runtime_error(itemName("support", i) + ": unknown type '" + std::string(type) + "' (" +
                                  beam::kSupportTypes + ")");
-    const auto x = J::member(j, "x");
+    const auto &x = fields[ItemField::X];
     if (!x)
         throw std::runtime_error(itemName("support", i) + " has no x");
-    s.x = jsonNumberOf<J>(*x, itemName("support", i) + ": x");
+    s.x = jsonNumberOf<J>(*x, [&] { return itemName("support", i) + ": x"; });
     if (s.type == beam::SupportType::Spring) {
-        const auto k = J::member(j, "k");
+        const auto &k = fields[ItemField::K];
         if (!k)
             throw std::runtime_error(itemName("support", i) + " (spring) has no k");
-        s.k = jsonNumberOf<J>(*k, itemName("support", i) + ": k");
+        s.k = jsonNumberOf<J>(*k, [&] { return itemName("support", i) + ": k"; });
     }
     return s;
 }
 
 template <class J> beam::Load loadFromJson(const typename J::Value &j, std::size_t i)
 {
-    const auto typeValue = J::isObject(j) ? J::member(j, "type") : decltype(J::member(j, "type")){};
+    const ItemFields<J> fields(j);
+    const auto &typeValue = fields[ItemField::Type];
     if (!typeValue || !J::isString(*typeValue))
         throw std::runtime_error(itemName("load", i) + " is not an object with a type");
     const std::string_view type = J::string(*typeValue);
     // The names only for a message: most loads need none.
-    auto number = [&](const char *key) {
-        const auto v = J::member(j, key);
+    auto number = [&](ItemField field, const char *key) {
+        const auto &v = fields[field];
         if (!v)
             throw std::runtime_error(itemName("load", i) + " (" + std::string(type) + ") has no " + key);
-        if (J::isNumber(*v))
-            return J::number(*v);
-        return jsonNumberOf<J>(*v, itemName("load", i) + " (" + std::string(type) + "): " + key);
+        return jsonNumberOf<J>(*v,
+                               [&] { return itemName("load", i) + " (" + std::string(type) + "): " + key; });
     };
     if (const auto t = beam::loadType(type))
         switch (*t) {
         case beam::LoadType::Point:
-            return {beam::LoadType::Point, number("x"), 0, number("F"), 0};
+            return {beam::LoadType::Point, number(ItemField::X, "x"), 0, number(ItemField::F, "F"), 0};
         case beam::LoadType::Moment:
-            return {beam::LoadType::Moment, number("x"), 0, number("M"), 0};
+            return {beam::LoadType::Moment, number(ItemField::X, "x"), 0, number(ItemField::M, "M"), 0};
         case beam::LoadType::Udl:
-            return {beam::LoadType::Udl, number("x1"), number("x2"), number("q"), 0};
+            return {beam::LoadType::Udl, number(ItemField::X1, "x1"), number(ItemField::X2, "x2"),
+                    number(ItemField::Q, "q"), 0};
         case beam::LoadType::Linear:
-            return {beam::LoadType::Linear, number("x1"), number("x2"), number("q1"), number("q2")};
+            return {beam::LoadType::Linear, number(ItemField::X1, "x1"), number(ItemField::X2, "x2"),
+                    number(ItemField::Q1, "q1"), number(ItemField::Q2, "q2")};
         }
     throw std::runtime_error(itemName("load", i) + ": unknown type '" + std::string(type) + "' (" +
                              beam::kLoadTypes + ")");
@@ -900,16 +961,16 @@ template <class J, class Members> void beamFromMembers(const Members &members, B
                 else if (key == "loads")
                     b.loads.push_back(loadFromJson<J>(item, i));
                 else if (key == "hinges")
-                    b.hinges.push_back(jsonNumberOf<J>(item, itemName("hinge", i)));
+                    b.hinges.push_back(jsonNumberOf<J>(item, [&] { return itemName("hinge", i); }));
                 else
-                    b.at.push_back(jsonNumberOf<J>(item, itemName("at", i)));
+                    b.at.push_back(jsonNumberOf<J>(item, [&] { return itemName("at", i); }));
             });
         } else if (key == "self_weight") {
             b.selfWeight = jsonFlag<J>(value, key);
         } else if (key == "shear_deformation") {
             b.shearDeformation = jsonFlag<J>(value, key);
         } else if (key == "G" || key == "nu") {
-            (key == "G" ? b.G : b.nu) = jsonNumberOf<J>(value, std::string(key));
+            (key == "G" ? b.G : b.nu) = jsonNumberOf<J>(value, [&] { return std::string(key); });
         } else if (key == "case") {
             throw std::runtime_error("a beam given by supports and loads has no load case");
         } else {

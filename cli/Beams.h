@@ -7,6 +7,7 @@
 #include "beam/Check.h"
 #include "cli/Output.h"
 #include "cli/Values.h"
+#include "platform/NumberText.h"
 
 #include <array>
 #include <cstdio>
@@ -39,23 +40,24 @@ beam::Support parseSupport(std::string_view text); // X:pin | X:roller | X:fixed
 beam::Load parseLoad(std::string_view text); // point:X:F | udl:X1:X2:Q | linear:X1:X2:Q1:Q2 | moment:X:M
 double parseNumber(std::string_view what, std::string_view text);
 
+// The numbers' texts, rounded to the beam's places.
 struct BeamResult {
     // The single values in kBeamValues order; empty where they do not apply.
-    std::vector<std::string> values;
+    std::vector<NumberText> values;
     struct Reaction {
-        std::string x, R, M; // M empty unless the support is fixed
+        NumberText x, R, M; // M empty unless the support is fixed
         beam::SupportType type;
     };
     std::vector<Reaction> reactions;
     struct Span {
-        std::string x1, x2, length, w, xw, limit, utilisation;
+        NumberText x1, x2, length, w, xw, limit, utilisation;
         bool overhang = false;
     };
     std::vector<Span> spans;
     struct At {
-        std::string x;
-        std::array<std::string, 4> left, right; // V, M, theta, w
-        bool jump = false;                      // left and right differ
+        NumberText x;
+        std::array<NumberText, 4> left, right; // V, M, theta, w
+        bool jump = false;                     // left and right differ
     };
     std::vector<At> at;
     std::string material;      // as for a load case: "S235 (default for steel sections)"
@@ -65,6 +67,8 @@ struct BeamResult {
     double L = 0;
 
     void clear(); // for the next beam, keeping the storage
+
+    beam::Solution storage_; // the last solution's storage, for the next beam
 };
 
 struct BeamValue {

@@ -553,7 +553,7 @@ SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool germa
     auto value = [&](std::string_view key) -> std::string {
         for (std::size_t i = 0; i < kBeamValues.size(); ++i)
             if (kBeamValues[i].key == key && i < r.values.size())
-                return r.values[i];
+                return r.values[i].str();
         return {};
     };
     if (in.selfWeight && !value("self_weight").empty())
@@ -615,7 +615,7 @@ SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool germa
         extreme("Largest deflection w max", "Größte Durchbiegung w max", "w_max", "mm");
         extreme("Smallest deflection w min", "Kleinste Durchbiegung w min", "w_min", "mm");
         for (const auto &a : r.at) {
-            auto list = [&](const std::array<std::string, 4> &v) {
+            auto list = [&](const std::array<NumberText, 4> &v) {
                 return "V = " + v[0] + " N, M = " + v[1] + " Nm, θ = " + v[2] + " rad, w = " + v[3] + " mm";
             };
             if (a.jump) {

@@ -38,6 +38,11 @@ double roundToPlaces(double x, std::int32_t n)
 
 std::string shownText(double x, std::int32_t n, char decimalSeparator)
 {
+    return shownNumberText(x, n, decimalSeparator).str();
+}
+
+NumberText shownNumberText(double x, std::int32_t n, char decimalSeparator)
+{
     // For the usual places the rounded value is w x 10^-n with a whole w of at most fifteen
     // digits, and its text is w's digits. The double that roundToPlaces makes of it is normal
     // and lies within 2^-52 (10^-n as a double, within an ulp) + 2^-64 + 2^-53 (the product's
@@ -46,7 +51,7 @@ std::string shownText(double x, std::int32_t n, char decimalSeparator)
     if (n >= 0 && n <= 22) {
         const double w = roundedWhole(x, n);
         if (w == 0)
-            return "0";
+            return NumberText("0");
         if (std::fabs(w) < 1e15) {
             char digits[16];
             const char *end =
@@ -55,11 +60,11 @@ std::string shownText(double x, std::int32_t n, char decimalSeparator)
             int count = length;
             while (digits[count - 1] == '0')
                 --count;
-            return decimalText(w < 0, std::string_view(digits, static_cast<std::size_t>(count)), length - n,
-                               decimalSeparator);
+            return decimalNumberText(w < 0, std::string_view(digits, static_cast<std::size_t>(count)),
+                                     length - n, decimalSeparator);
         }
     }
-    return FloatToStr(roundToPlaces(x, n), decimalSeparator);
+    return NumberText(FloatToStr(roundToPlaces(x, n), decimalSeparator));
 }
 
 } // namespace kurvex

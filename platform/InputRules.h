@@ -2,6 +2,8 @@
 #pragma once
 // The window's numeric rules for what the user types and what it shows, free of any
 // widget so that kurvex-calc and the tests apply exactly the same ones.
+#include "platform/NumberText.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,5 +21,6 @@ double roundToPlaces(double x, std::int32_t n);
 
 // A result as the window shows it: rounded to n places, then in the general number format.
 std::string shownText(double x, std::int32_t n, char decimalSeparator);
+NumberText shownNumberText(double x, std::int32_t n, char decimalSeparator);
 
 } // namespace kurvex

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <stdexcept>
 #include <system_error>
 
 namespace kurvex {
@@ -256,12 +257,26 @@ std::string FloatToStr(double value, char decimalSeparator)
                        decimalSeparator);
 }
 
+NumberText::NumberText(std::string_view text)
+{
+    if (text.size() > kCapacity)
+        throw std::length_error("a number's text of " + std::to_string(text.size()) + " characters");
+    std::memcpy(text_, text.data(), text.size());
+    size_ = static_cast<unsigned char>(text.size());
+}
+
 std::string decimalText(bool negative, std::string_view digits, int exponent, char decimalSeparator)
+{
+    return decimalNumberText(negative, digits, exponent, decimalSeparator).str();
+}
+
+NumberText decimalNumberText(bool negative, std::string_view digits, int exponent, char decimalSeparator)
 {
     const int e = exponent;
     const int count = static_cast<int>(digits.size());
     // At most 22 characters: sign, "0.", three zeros and fifteen digits, or the "E" form.
-    char out[32];
+    NumberText text;
+    char *const out = text.text_;
     char *p = out;
     auto put = [&p](const char *from, int n) {
         std::memcpy(p, from, static_cast<std::size_t>(n));
@@ -294,9 +309,10 @@ std::string decimalText(bool negative, std::string_view digits, int exponent, ch
             put(digits.data() + 1, count - 1);
         }
         *p++ = 'E';
-        p = std::to_chars(p, out + sizeof out, e - 1).ptr;
+        p = std::to_chars(p, out + NumberText::kCapacity, e - 1).ptr;
     }
-    return std::string(out, p);
+    text.size_ = static_cast<unsigned char>(p - out);
+    return text;
 }
 
 namespace {

@@ -2,10 +2,41 @@
 #pragma once
 // Numbers as text, both ways, with the decimal separator as a parameter (the window
 // passes the user's). No locale of the C library is consulted.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kurvex {
+
+// A number's text held in place: every text of the general number format fits, and a
+// batch copies millions of them without the heap or a call.
+class NumberText {
+public:
+    static constexpr std::size_t kCapacity = 31;
+
+    NumberText() = default;
+    // Throws std::length_error beyond kCapacity characters.
+    explicit NumberText(std::string_view text);
+
+    std::string_view view() const { return {text_, size_}; }
+    operator std::string_view() const { return view(); } // NOLINT(google-explicit-constructor)
+    std::string str() const { return std::string(view()); }
+    bool empty() const { return size_ == 0; }
+    friend bool operator==(const NumberText &a, const NumberText &b) { return a.view() == b.view(); }
+    friend bool operator==(const NumberText &a, std::string_view b) { return a.view() == b; }
+    // For messages and labels that are put together from texts.
+    friend std::string operator+(std::string a, const NumberText &b) { return a.append(b.view()); }
+    friend std::string operator+(const char *a, const NumberText &b)
+    {
+        return std::string(a).append(b.view());
+    }
+    friend std::string operator+(const NumberText &a, std::string_view b) { return a.str().append(b); }
+
+private:
+    friend NumberText decimalNumberText(bool, std::string_view, int, char);
+    char text_[kCapacity];
+    unsigned char size_ = 0;
+};
 
 // The general number format: at most 15 significant digits, fixed notation from
 // 0.0001 to below 1e15, otherwise "E" notation; "0" for both zeros.
@@ -14,6 +45,7 @@ std::string FloatToStr(double value, char decimalSeparator);
 // The general number format of the nonzero +-0.d1d2...dk x 10^exponent, k <= 15, dk not 0:
 // what FloatToStr writes once it has rounded a value to those digits.
 std::string decimalText(bool negative, std::string_view digits, int exponent, char decimalSeparator);
+NumberText decimalNumberText(bool negative, std::string_view digits, int exponent, char decimalSeparator);
 
 // Converts input text to the nearest double. Raises EConvertError ("'<text>' is not a
 // valid floating point value") for anything that is not a number of the accepted form
