@@ -199,21 +199,29 @@ public:
     const NumberText &operator()(double v)
     {
         const auto bits = std::bit_cast<std::uint64_t>(v);
-        for (std::size_t i = 0; i < count_; ++i)
+        // Open addressing over the value's bits; a full table formats every further value.
+        std::size_t i = (bits * 0x9E3779B97F4A7C15u) >> (64 - kBits);
+        for (std::size_t probe = 0; probe < kSize; ++probe, i = (i + 1) & (kSize - 1)) {
+            if (!used_[i]) {
+                if (count_ == kSize / 2)
+                    break;
+                used_[i] = true;
+                ++count_;
+                bits_[i] = bits;
+                return texts_[i] = text(v, precision_);
+            }
             if (bits_[i] == bits)
                 return texts_[i];
-        const NumberText t = text(v, precision_);
-        if (count_ == kSize)
-            return spare_ = t;
-        bits_[count_] = bits;
-        texts_[count_] = t;
-        return texts_[count_++];
+        }
+        return spare_ = text(v, precision_);
     }
 
 private:
-    static constexpr std::size_t kSize = 32;
+    static constexpr int kBits = 6;
+    static constexpr std::size_t kSize = std::size_t(1) << kBits;
     int precision_;
     std::size_t count_ = 0;
+    std::array<bool, kSize> used_{};
     std::array<std::uint64_t, kSize> bits_;
     std::array<NumberText, kSize> texts_;
     NumberText spare_;
@@ -930,15 +938,27 @@ template <class J> bool jsonFlag(const typename J::Value &v, std::string_view ke
 // long as solving its beam.
 void setProfile(RowInput &row, std::string_view text)
 {
-    thread_local std::string lastText;
-    thread_local RowInput last;
-    if (!last.profile || text != lastText) {
-        last = RowInput{};
-        setField(last, "profile", text); // an unknown one throws and is looked up again next time
-        lastText = text;
+    // The few last named, the latest first.
+    struct Named {
+        std::string text;
+        RowInput row;
+    };
+    thread_local std::array<Named, 8> recent;
+    thread_local std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < count && recent[i].text != text)
+        ++i;
+    if (i == count) {
+        RowInput looked;
+        setField(looked, "profile", text); // an unknown one throws and is looked up again next time
+        count = std::min(count + 1, recent.size());
+        i = count - 1;
+        recent[i] = {std::string(text), std::move(looked)};
     }
-    row.profile = last.profile;
-    row.shape = last.shape;
+    std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(i),
+                recent.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    row.profile = recent[0].row.profile;
+    row.shape = recent[0].row.shape;
 }
 
 // The members of a line's object as nlohmann-json handed them to the reader before: in the
@@ -1024,8 +1044,10 @@ bool beamFromSimdjson(std::string_view line, BeamInput &b)
     members.clear();
     for (const auto field : object)
         members.emplace_back(field.key, field.value);
-    std::stable_sort(members.begin(), members.end(),
-                     [](const auto &x, const auto &y) { return x.first < y.first; });
+    // A line has a handful of members: a stable insertion sort needs no buffer.
+    for (std::size_t i = 1; i < members.size(); ++i)
+        for (std::size_t j = i; j > 0 && members[j].first < members[j - 1].first; --j)
+            std::swap(members[j], members[j - 1]);
     // Of a name given twice the last counts.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < members.size(); ++i) {

@@ -10,10 +10,26 @@ namespace kurvex::cli {
 
 OutputError::OutputError(int error) : std::runtime_error(std::strerror(error)), error_(error) {}
 
+Output::Output(std::FILE *file) : file_(file), buffer_(2 * kChunk, '\0'), limit_(kChunk) {}
+
 Output::~Output() noexcept
 {
-    if (file_ && !buffer_.empty())
-        std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+    if (file_ && used_ > 0)
+        std::fwrite(buffer_.data(), 1, used_, file_);
+}
+
+void Output::append(std::string_view s)
+{
+    if (used_ + s.size() + 16 > buffer_.size()) {
+        buffer_.resize(std::max(2 * buffer_.size(), used_ + s.size() + 16));
+        if (!file_)
+            limit_ = buffer_.size();
+    }
+    if (!s.empty())
+        std::memcpy(buffer_.data() + used_, s.data(), s.size());
+    used_ += s.size();
+    if (used_ >= kChunk)
+        flush();
 }
 
 void Output::flush()
@@ -21,8 +37,8 @@ void Output::flush()
     if (!file_)
         return;
     errno = 0;
-    const bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
-    buffer_.clear();
+    const bool ok = std::fwrite(buffer_.data(), 1, used_, file_) == used_;
+    used_ = 0;
     if (!ok)
         throw OutputError(errno ? errno : EIO);
 }

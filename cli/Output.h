@@ -4,6 +4,7 @@
 #include "cli/Calculation.h"
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,34 +27,54 @@ private:
 // reader waiting at the other end of a pipe. A failed write throws OutputError.
 class Output {
 public:
-    explicit Output(std::FILE *file) : file_(file) { buffer_.reserve(kChunk * 2); }
+    explicit Output(std::FILE *file);
     // What is still pending when the run ends early (a usage error in a batch).
     ~Output() noexcept;
     Output(const Output &) = delete;
     Output &operator=(const Output &) = delete;
 
-    Output &operator<<(std::string_view s)
+    // A batch writes a few hundred short pieces a row: those are copied here, in line.
+    [[gnu::always_inline]] Output &operator<<(std::string_view s)
     {
-        buffer_ += s;
-        if (buffer_.size() >= kChunk)
-            flush();
+        if (s.size() <= 16 && used_ + 16 <= limit_) {
+            copyShort(buffer_.data() + used_, s.data(), s.size());
+            used_ += s.size();
+        } else {
+            append(s);
+        }
         return *this;
     }
-    Output &operator<<(char c)
-    {
-        buffer_ += c;
-        return *this;
-    }
+    Output &operator<<(char c) { return *this << std::string_view(&c, 1); }
     void flush();
     // Everything written down to the file, so that a reader sees it now.
     void push();
-    const std::string &pending() const { return buffer_; }
+    std::string_view pending() const { return {buffer_.data(), used_}; }
     std::FILE *file() const { return file_; }
 
 private:
     static constexpr std::size_t kChunk = 1 << 16;
-    std::FILE *file_; // nullptr: keep everything (tests, fuzzing)
-    std::string buffer_;
+
+    // n <= 16 bytes without reading past the source: two overlapping moves of a fixed size.
+    static void copyShort(char *to, const char *from, std::size_t n)
+    {
+        if (n >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else if (n > 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    }
+    void append(std::string_view s);
+
+    std::FILE *file_;    // nullptr: keep everything (tests, fuzzing)
+    std::string buffer_; // its size is its capacity; used_ bytes are written
+    std::size_t used_ = 0;
+    std::size_t limit_; // where a short piece no longer goes in line: a flush or a larger buffer is due
 };
 
 // A CSV field, quoted where it holds a comma, a quote or a line end (RFC 4180).

@@ -106,7 +106,7 @@ std::string jsonRecord(const cli::RowInput &row, const cli::Result &result)
 {
     cli::Output out(nullptr);
     cli::writeRow(cli::Format::Json, row, result, out);
-    return out.pending();
+    return std::string(out.pending());
 }
 
 py::str calculate(const py::dict &fields)
