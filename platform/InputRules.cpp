@@ -5,9 +5,11 @@
 #include "platform/NumberText.h"
 #include "platform/Power.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace kurvex {
 
@@ -21,10 +23,39 @@ bool textTaken(std::string_view text)
 
 namespace {
 
+// Power10 for the usual places, taken once before main so that a batch reads them without
+// a call or a guard.
+const std::array<double, 23> kPowers = [] {
+    std::array<double, 23> p{};
+    for (std::size_t i = 0; i < p.size(); ++i)
+        p[i] = Power10(static_cast<std::int32_t>(i));
+    return p;
+}();
+
+// floor(t) for |t| < 2^51 without a library call: the conversion truncates toward zero.
+double floorSmall(double t)
+{
+    const auto whole = static_cast<double>(static_cast<std::int64_t>(t));
+    return whole > t ? whole - 1 : whole;
+}
+
 // floor(10^n * x + 0.5), the whole number that roundToPlaces scales back.
 double roundedWhole(double x, std::int32_t n)
 {
-    const double p = Power10(n);
+    const double p = n >= 0 && n < static_cast<std::int32_t>(kPowers.size())
+                         ? kPowers[static_cast<std::size_t>(n)]
+                         : Power10(n);
+    // In doubles first, as a batch rounds millions of values: the sum below and the
+    // extended one both lie within a few units in the last place of the exact p x + 0.5,
+    // so unless that is this close to a whole number both floors are the same.
+    const double y = p * x;
+    if (std::fabs(y) < 0x1p51) {
+        const double t = y + 0.5;
+        const double whole = floorSmall(t);
+        const double margin = 8 * std::numeric_limits<double>::epsilon() * (std::fabs(y) + 1);
+        if (t - whole > margin && whole + 1 - t > margin)
+            return whole;
+    }
     const double t = toDouble(Ext(p) * x + 0.5);
     return std::floor(t); // t is a double: the library's floor is exact and quick
 }

@@ -4,6 +4,7 @@
 #include "platform/FloatErrors.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
+#include "platform/Power.h"
 
 #include "BoxRecorder.h"
 
@@ -101,6 +102,28 @@ INSTANTIATE_TEST_SUITE_P(
         // floor(0.5) = 0 times 10^-3: a positive zero, also for a negative zero given.
         RoundRow{"NegativeZeroBecomesZero", -0.0, 3, 0.0}, RoundRow{"FarNegativePlacesGiveZero", 7, -308, 0}),
     [](const testing::TestParamInfo<RoundRow> &info) { return std::string(info.param.name); });
+
+// Near a half the sum decides the whole number in its last bits: every value within a few
+// units in the last place of one must round as the extended-precision sum does.
+TEST(RoundToPlaces, NearHalvesAsTheExtendedSumDecides)
+{
+    const auto extended = [](double x, std::int32_t n) {
+        const long double t = static_cast<long double>(Power10(n)) * x + 0.5L;
+        const double whole = std::floor(static_cast<double>(t));
+        return static_cast<double>(static_cast<long double>(whole) * Power10(-n));
+    };
+    std::mt19937_64 random(20261215);
+    std::uniform_int_distribution<std::int64_t> wholes(-2000000000, 2000000000);
+    for (std::int32_t n : {0, 1, 2, 4, 6, 9, 12}) {
+        for (int i = 0; i < 3000; ++i) {
+            double x = (static_cast<double>(wholes(random)) + 0.5) * Power10(-n);
+            for (int step = 0; step < 4; ++step)
+                x = std::nextafter(x, INFINITY);
+            for (int step = 0; step < 9; ++step, x = std::nextafter(x, -INFINITY))
+                ASSERT_EQ(roundToPlaces(x, n), extended(x, n)) << "x = " << x << ", n = " << n;
+        }
+    }
+}
 
 TEST(RoundToPlacesFaults, AnIntermediateBeyondTheDoubleRangeOverflowsWithoutABox)
 {
