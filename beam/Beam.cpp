@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -576,8 +577,10 @@ void solve(const Beam &beam, Solution &sol)
 
     // Of equal values the smaller x wins, so the order in which candidates come does not matter.
     const auto take = [](Extremum &e, double value, double x, bool greater) {
-        if ((greater ? value > e.value : value < e.value) || (value == e.value && x < e.x))
-            e = {value, x};
+        // Bitwise, so that the outcome, which is hard to foresee, costs no branch.
+        const bool better = (greater ? value > e.value : value < e.value) | ((value == e.value) & (x < e.x));
+        e.value = better ? value : e.value;
+        e.x = better ? x : e.x;
     };
     const auto takeSpan = [&](int j, double w, double x) {
         const double a = std::abs(w);
@@ -646,15 +649,16 @@ void solve(const Beam &beam, Solution &sol)
 
     bool ok = finite(sol.mMax_) && finite(sol.mMin_) && finite(sol.wMax_) && finite(sol.wMin_) &&
               finite(sol.vAbsMax_);
+    // Without a branch for each coefficient: most beams have a few hundred.
     for (const Piece &pc : sol.pieces_) {
         for (double v : pc.V)
-            ok = ok && std::isfinite(v);
+            ok &= std::isfinite(v);
         for (double v : pc.M)
-            ok = ok && std::isfinite(v);
+            ok &= std::isfinite(v);
         for (double v : pc.theta)
-            ok = ok && std::isfinite(v);
+            ok &= std::isfinite(v);
         for (double v : pc.w)
-            ok = ok && std::isfinite(v);
+            ok &= std::isfinite(v);
     }
     for (const Reaction &r : sol.reactions_)
         ok = ok && std::isfinite(r.R) && std::isfinite(r.M);
@@ -746,47 +750,37 @@ std::vector<std::pair<double, Values>> Solution::diagram(int n) const
     return lines;
 }
 
+namespace {
+// In the order of the enumerations.
+constexpr std::string_view kSupportNames[] = {"pin", "fixed", "spring"};
+constexpr std::string_view kLoadNames[] = {"point", "udl", "linear", "moment"};
+} // namespace
+
 const char *name(SupportType type)
 {
-    switch (type) {
-    case SupportType::Fixed:
-        return "fixed";
-    case SupportType::Spring:
-        return "spring";
-    default:
-        return "pin";
-    }
+    return kSupportNames[static_cast<std::size_t>(type)].data();
 }
 
 const char *name(LoadType type)
 {
-    switch (type) {
-    case LoadType::Udl:
-        return "udl";
-    case LoadType::Linear:
-        return "linear";
-    case LoadType::Moment:
-        return "moment";
-    default:
-        return "point";
-    }
+    return kLoadNames[static_cast<std::size_t>(type)].data();
 }
 
 std::optional<SupportType> supportType(std::string_view name)
 {
     if (name == "roller")
         return SupportType::Pin;
-    for (SupportType t : {SupportType::Pin, SupportType::Fixed, SupportType::Spring})
-        if (name == beam::name(t))
-            return t;
+    for (std::size_t i = 0; i < std::size(kSupportNames); ++i)
+        if (name == kSupportNames[i])
+            return static_cast<SupportType>(i);
     return std::nullopt;
 }
 
 std::optional<LoadType> loadType(std::string_view name)
 {
-    for (LoadType t : {LoadType::Point, LoadType::Udl, LoadType::Linear, LoadType::Moment})
-        if (name == beam::name(t))
-            return t;
+    for (std::size_t i = 0; i < std::size(kLoadNames); ++i)
+        if (name == kLoadNames[i])
+            return static_cast<LoadType>(i);
     return std::nullopt;
 }
 

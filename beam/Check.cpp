@@ -50,6 +50,7 @@ CheckResult check(const Solution &s, const Edges &edges, std::optional<double> f
         r.utilisation = r.stressMax / *fy;
         fails = *r.utilisation > 1;
     }
+    r.spans.reserve(s.spans().size());
     for (const Span &span : s.spans()) {
         SpanCheck c{span, span.x2 - span.x1, 0, 0};
         if (limit) {

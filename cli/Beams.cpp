@@ -202,10 +202,10 @@ public:
         // Open addressing over the value's bits; a full table formats every further value.
         std::size_t i = (bits * 0x9E3779B97F4A7C15u) >> (64 - kBits);
         for (std::size_t probe = 0; probe < kSize; ++probe, i = (i + 1) & (kSize - 1)) {
-            if (!used_[i]) {
+            if (!(used_ >> i & 1)) {
                 if (count_ == kSize / 2)
                     break;
-                used_[i] = true;
+                used_ |= std::uint64_t(1) << i;
                 ++count_;
                 bits_[i] = bits;
                 return texts_[i] = text(v, precision_);
@@ -221,7 +221,8 @@ private:
     static constexpr std::size_t kSize = std::size_t(1) << kBits;
     int precision_;
     std::size_t count_ = 0;
-    std::array<bool, kSize> used_{};
+    std::uint64_t used_ = 0; // a bit for each slot
+    static_assert(kSize <= 64);
     std::array<std::uint64_t, kSize> bits_;
     std::array<NumberText, kSize> texts_;
     NumberText spare_;
@@ -764,18 +765,22 @@ struct Simdjson {
     static bool isString(const Value &v) { return v.type() == Type::STRING; }
     static bool isNumber(const Value &v)
     {
-        return v.type() == Type::INT64 || v.type() == Type::UINT64 || v.type() == Type::DOUBLE;
+        const Type t = v.type();
+        return t == Type::INT64 || t == Type::UINT64 || t == Type::DOUBLE;
     }
     static bool isBool(const Value &v) { return v.type() == Type::BOOL; }
     static bool isNull(const Value &v) { return v.type() == Type::NULL_VALUE; }
     static std::string_view string(const Value &v) { return v.get_string().value_unsafe(); }
     static double number(const Value &v)
     {
-        if (v.type() == Type::INT64)
+        switch (v.type()) {
+        case Type::INT64:
             return static_cast<double>(v.get_int64().value_unsafe());
-        if (v.type() == Type::UINT64)
+        case Type::UINT64:
             return static_cast<double>(v.get_uint64().value_unsafe());
-        return v.get_double().value_unsafe();
+        default:
+            return v.get_double().value_unsafe();
+        }
     }
     static bool boolean(const Value &v) { return v.get_bool().value_unsafe(); }
     using Ref = std::optional<Value>;
