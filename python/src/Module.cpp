@@ -257,15 +257,20 @@ Table tableFrom(std::size_t rows, const py::list &values, const py::list &settin
         c.name = triple[0].cast<std::string>();
         if (!cli::fieldByName(c.name))
             throw py::value_error("unknown setting column " + c.name);
-        CodeArray a = triple[1].cast<CodeArray>();
+        // Narrow codes are taken as they are; anything else becomes int64.
+        py::array a = triple[1].cast<py::array>();
+        const bool narrow = a.dtype().kind() == 'i' && (a.flags() & py::array::c_style) &&
+                            (a.itemsize() == 1 || a.itemsize() == 2 || a.itemsize() == 4);
+        if (!narrow)
+            a = triple[1].cast<CodeArray>();
+        c.codes = {a.data(), static_cast<std::size_t>(a.itemsize())};
         c.labels = triple[2].cast<std::vector<std::string>>();
         if (static_cast<std::size_t>(a.size()) != rows)
             throw InputFault("column '" + c.name + "' has " + std::to_string(a.size()) +
                              " rows, the others " + std::to_string(rows));
-        for (py::ssize_t i = 0; i < a.size(); ++i)
-            if (a.data()[i] >= static_cast<std::int64_t>(c.labels.size()))
+        for (std::size_t i = 0; i < rows; ++i)
+            if (c.codes[i] >= static_cast<std::int64_t>(c.labels.size()))
                 throw py::value_error("code beyond the labels of " + c.name);
-        c.codes = a.data();
         t.settings.push_back(std::move(c));
         keep.push_back(std::move(a));
     }
@@ -276,23 +281,23 @@ py::tuple tableNumbers(std::size_t rows, const py::list &values, const py::list 
 {
     std::vector<py::array> keep;
     const Table t = tableFrom(rows, values, settings, keep);
-    Numbers n;
-    {
-        py::gil_scoped_release release;
-        n = calculateNumbers(t);
-    }
+    // The calculation writes straight into the arrays it returns, each cell once.
     py::dict results;
+    NumberColumns columns;
     for (std::size_t i = 0; i < cli::kResultCount; ++i) {
-        // The vector's storage becomes the array's without a copy.
-        auto *column = new std::vector<double>(std::move(n.results[i]));
-        py::capsule owner(column, [](void *p) { delete static_cast<std::vector<double> *>(p); });
-        results[py::str(std::string(cli::kResults[i].key))] =
-            py::array_t<double>(static_cast<py::ssize_t>(column->size()), column->data(), owner);
+        py::array_t<double> column(static_cast<py::ssize_t>(rows));
+        columns.results[i] = column.mutable_data();
+        results[py::str(std::string(cli::kResults[i].key))] = std::move(column);
     }
     py::array_t<std::int8_t> verdict(static_cast<py::ssize_t>(rows));
-    std::copy(n.verdict.begin(), n.verdict.end(), verdict.mutable_data());
+    columns.verdict = verdict.mutable_data();
+    RowErrors rowErrors;
+    {
+        py::gil_scoped_release release;
+        rowErrors = calculateNumbers(t, columns);
+    }
     py::list errors;
-    for (const auto &[row, message] : n.errors)
+    for (const auto &[row, message] : rowErrors)
         errors.append(py::make_tuple(row, message));
     return py::make_tuple(results, verdict, errors);
 }

@@ -129,46 +129,59 @@ bool skipped(double v, std::size_t index, const ShapeRow &shape, bool profile, b
 
 } // namespace
 
-Numbers calculateNumbers(const Table &t)
+RowErrors calculateNumbers(const Table &t, const NumberColumns &out)
 {
     const auto resolved = resolve(t);
     std::array<const double *, cli::kValueCount> given{};
     for (const ValueColumn &v : t.values)
         given[v.index] = v.values;
 
+    RowErrors errors;
+    auto fail = [&](std::size_t r, const std::string &message) {
+        for (double *column : out.results)
+            column[r] = std::numeric_limits<double>::quiet_NaN();
+        out.verdict[r] = 0;
+        errors.emplace_back(r, message);
+    };
+    // One input for all rows: the settings change its fields, and its section is copied
+    // only when a row names another one.
+    cli::RowInput row;
+    const StandardSection *profile = nullptr;
     cli::Result result;
     cli::RowNumbers numbers;
-    Numbers n;
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    n.results.assign(cli::kResultCount, std::vector<double>(t.rows, none));
-    n.verdict.assign(t.rows, 0);
     for (std::size_t r = 0; r < t.rows; ++r) {
         const RowSettings s = rowSettings(t, resolved, r);
         if (s.error || !s.shape) {
-            n.errors.emplace_back(r, s.error ? *s.error : kNoShape);
+            fail(r, s.error ? *s.error : kNoShape);
             continue;
         }
         // The command line's own calculation, given numbers instead of texts.
-        cli::RowInput row;
         row.shape = s.shape;
         row.loadCase = s.loadCase;
         row.material = s.material;
-        if (s.profile)
-            row.profile = *s.profile;
-        for (std::size_t i = 0; i < cli::kValueCount; ++i)
+        if (s.profile != profile) {
+            if (s.profile)
+                row.profile = *s.profile;
+            else
+                row.profile.reset();
+            profile = s.profile;
+        }
+        for (std::size_t i = 0; i < cli::kValueCount; ++i) {
             if (given[i] && !skipped(given[i][r], i, *s.shape, s.profile, s.material, s.loadCase))
                 row.numbers[i] = given[i][r];
-        cli::calculate(row, result, &numbers);
+            else
+                row.numbers[i].reset();
+        }
+        cli::calculateNumbers(row, result, numbers);
         if (!result.error.empty()) {
-            n.errors.emplace_back(r, result.error);
+            fail(r, result.error);
             continue;
         }
         for (std::size_t i = 0; i < cli::kResultCount; ++i)
-            n.results[i][r] = numbers.values[i];
-        if (!result.verdict.empty())
-            n.verdict[r] = result.verdict == "fails" ? 2 : 1;
+            out.results[i][r] = numbers.values[i];
+        out.verdict[r] = result.verdict.empty() ? 0 : result.verdict == "fails" ? 2 : 1;
     }
-    return n;
+    return errors;
 }
 
 std::vector<TextRow> calculateTexts(const Table &t)

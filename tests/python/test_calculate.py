@@ -116,6 +116,60 @@ def test_table_numbers_round_to_the_texts(rows):
     assert compared > 1000
 
 
+def same_table(got, expected, rows):
+    """Bit for bit, NaN where NaN, with the row and key of the first difference."""
+    for i in rows:
+        assert got["error"][i] == expected["error"][i], i
+        assert got["verdict"][i] == expected["verdict"][i], i
+        for key in kurvex.RESULT_KEYS:
+            assert np.float64(got[key][i]).tobytes() == np.float64(expected[key][i]).tobytes(), (i, key)
+
+
+def distinct_rods(n):
+    # Each row its own standard section: as many profile labels as rows.
+    rng = np.random.default_rng(5)
+    return {"profile": [f"RD{d}" for d in range(1, n + 1)], "case": rng.integers(1, 5, n),
+            "L": rng.uniform(100, 9000, n), "F": rng.uniform(0, 1e4, n), "q": rng.uniform(0, 1e3, n),
+            "limit": np.where(rng.random(n) < 0.5, 300.0, math.nan)}
+
+
+@pytest.mark.parametrize(
+    "make, sample",
+    [
+        # Shapes, standard sections, errors and checks in turn; 300 ids need 16-bit codes.
+        (lambda rows: columns_of(rows), range(300)),
+        # As many section labels as rows: 16-bit and 32-bit codes.
+        (lambda rows: distinct_rods(300), range(0, 300, 7)),
+        (lambda rows: distinct_rods(40000), range(0, 40000, 1999)),
+        (lambda rows: {**columns_of(rows), "case": np.array([r["case"] for r in rows], dtype=np.int8)},
+         range(0, 300, 7)),
+    ],
+    ids=["mixed", "300-labels", "40000-labels", "int8-case"],
+)
+def test_a_row_alone_gives_what_it_gives_among_others(rows, make, sample):
+    columns = make(rows)
+    table = kurvex.calculate_table(columns)
+    for i in sample:
+        alone = kurvex.calculate_table({k: v[i:i + 1] for k, v in columns.items()})
+        same_table({k: v[i:i + 1] for k, v in table.items()}, alone, [0])
+
+
+@pytest.mark.parametrize("dtype", [np.int8, np.uint8, np.int16, np.int64, np.uint64, None])
+@pytest.mark.parametrize("numbers", [[2, 1, 4, 0, 3, 5, 4, 127, 1, 2], [2, -1, 4, 3, 2**40, 1, 2]],
+                         ids=["small", "negative-and-far"])
+def test_whole_number_settings_are_their_texts(dtype, numbers):
+    # Good cases and cases that do not exist, each as its text would be.
+    cases = [c for c in numbers if dtype is None or np.iinfo(dtype).min <= c <= np.iinfo(dtype).max]
+    n = len(cases)
+    values = {"shape": ["i"] * n, "B": [100.0] * n, "H": [200.0] * n, "s": [8.0] * n, "t": [6.0] * n,
+              "q": [5000.0] * n, "F": [1e4] * n, "L": np.linspace(1000, 6000, n)}
+    given = cases if dtype is None else np.array(cases, dtype=dtype)
+    got = kurvex.calculate_table({**values, "case": given})
+    expected = kurvex.calculate_table({**values, "case": [str(c) for c in cases]})
+    same_table(got, expected, range(n))
+    assert sum(e is None for e in got["error"]) == sum(1 <= c <= 4 for c in cases)
+
+
 def test_bad_rows_carry_their_error_and_the_rest_go_on():
     t = kurvex.calculate_table(
         {
