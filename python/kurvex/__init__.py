@@ -228,41 +228,45 @@ def _check_label(name: str, v: Any) -> str:
     raise TypeError(f"column '{name}' must hold {kind}, not {type(v).__name__}")
 
 
-def _code_type(labels: int) -> Any:
-    """The narrowest integer that holds codes into so many labels: a million rows of a few
-    labels take a megabyte while the table is calculated, not eight."""
-    return next(t for t in (np.int8, np.int16, np.int32, np.int64) if labels <= np.iinfo(t).max)
+def _narrow(codes: np.ndarray, labels: List[str]) -> Tuple[Optional[np.ndarray], List[str]]:
+    """The codes in the narrowest integer that holds them, or none where every cell has the
+    one label: a million rows of a few labels take a megabyte or nothing while the table is
+    calculated, not eight."""
+    if len(labels) == 1 and len(codes) and codes.min() == 0:
+        return None, labels
+    return codes.astype(next(t for t in (np.int8, np.int16, np.int32, np.int64)
+                             if len(labels) <= np.iinfo(t).max)), labels
 
 
-def _whole_codes(array: np.ndarray) -> Tuple[np.ndarray, np.ndarray]:
-    """np.unique(array, return_inverse=True), narrowed, without its sort and its copies
-    where the values are few and small (a case or precision column): one counting pass
-    and one lookup."""
+def _whole_codes(name: str, array: np.ndarray) -> Tuple[np.ndarray, List[str]]:
+    """Codes and labels of whole numbers. Small ones (a case or precision column) are their
+    own codes, the array as given, with a label for every number up to the largest: the
+    labels no row has are never looked at."""
     if len(array) and array.dtype != np.uint64:
         low, high = int(array.min()), int(array.max())
-        if low >= 0 and high < max(len(array), 1 << 16):
-            present = np.flatnonzero(np.bincount(array))
-            lookup = np.zeros(high + 1, dtype=_code_type(len(present)))
-            lookup[present] = np.arange(len(present))
-            return present, lookup[array]
+        if low >= 0 and high <= np.iinfo(np.int8).max:
+            for present in np.flatnonzero(np.bincount(array)).tolist():
+                _check_label(name, present)
+            own = array.dtype.kind == "i" and array.flags.c_contiguous
+            return array if own else array.astype(np.int8), [str(v) for v in range(high + 1)]
     uniques, codes = np.unique(array, return_inverse=True)
-    return uniques, codes.astype(_code_type(len(uniques)))
+    return _narrow(codes, [_check_label(name, u) for u in uniques.tolist()])
 
 
-def _setting_column(name: str, column: Any) -> Tuple[np.ndarray, List[str]]:
-    """Codes into the distinct labels; -1 for a missing cell (None, NaN): the default.
-    Only the distinct labels are looked at, so a million rows of a few names cost little."""
+def _setting_column(name: str, column: Any) -> Tuple[Optional[np.ndarray], List[str]]:
+    """Codes into the distinct labels; -1 for a missing cell (None, NaN): the default; no
+    codes (None) where every cell has the one label. Only the distinct labels are looked
+    at, so a million rows of a few names cost little."""
     array = np.asarray(column) if not isinstance(column, np.ndarray) else column
     if array.dtype.kind in "iu":
-        uniques, codes = _whole_codes(array)
-        return codes, [_check_label(name, u) for u in uniques.tolist()]
+        return _whole_codes(name, array)
     try:
         import pandas as pd
     except ImportError:
         pd = None
     if pd is not None and array.dtype.kind in "OU":
         codes, uniques = pd.factorize(array, use_na_sentinel=True)
-        return codes.astype(_code_type(len(uniques))), [_check_label(name, u) for u in uniques.tolist()]
+        return _narrow(codes, [_check_label(name, u) for u in uniques.tolist()])
     labels: Dict[str, int] = {}
     codes = np.empty(len(array), dtype=np.int64)
     for i, v in enumerate(array.tolist()):
@@ -270,7 +274,7 @@ def _setting_column(name: str, column: Any) -> Tuple[np.ndarray, List[str]]:
             codes[i] = -1
         else:
             codes[i] = labels.setdefault(_check_label(name, v), len(labels))
-    return codes.astype(_code_type(len(labels))), list(labels)
+    return _narrow(codes, list(labels))
 
 
 def calculate_table(columns: Any, *, texts: bool = False) -> Any:
@@ -313,10 +317,8 @@ def calculate_table(columns: Any, *, texts: bool = False) -> Any:
             out[k] = np.array([r.get(k) for r in parsed], dtype=object)
     else:
         results, verdict, errors = _core.table_numbers(rows, values, settings)
-        del values, settings  # the codes make room for the object columns
         out.update(results)
-        out["verdict"] = np.array([None, "ok", "fails"], dtype=object)[verdict]
-        del verdict
+        out["verdict"] = verdict
         error_column = np.full(rows, None, dtype=object)
         for row, message in errors:
             error_column[row] = message

@@ -231,6 +231,12 @@ py::list materialList()
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 using CodeArray = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>;
 
+// Codes of this type in native order, one after another.
+template <typename T> bool codesOf(const py::array &a)
+{
+    return py::isinstance<py::array_t<T>>(a) && (a.flags() & py::array::c_style);
+}
+
 // The table from the columns the package has already checked and brought into shape:
 // values as float64 arrays, settings as codes into their distinct labels.
 Table tableFrom(std::size_t rows, const py::list &values, const py::list &settings,
@@ -257,11 +263,17 @@ Table tableFrom(std::size_t rows, const py::list &values, const py::list &settin
         c.name = triple[0].cast<std::string>();
         if (!cli::fieldByName(c.name))
             throw py::value_error("unknown setting column " + c.name);
+        if (triple[1].is_none()) { // every row the one label
+            c.labels = triple[2].cast<std::vector<std::string>>();
+            if (c.labels.size() != 1)
+                throw py::value_error("no codes for the labels of " + c.name);
+            c.codes = {nullptr, 0};
+            t.settings.push_back(std::move(c));
+            continue;
+        }
         // Narrow codes are taken as they are; anything else becomes int64.
         py::array a = triple[1].cast<py::array>();
-        const bool narrow = a.dtype().kind() == 'i' && (a.flags() & py::array::c_style) &&
-                            (a.itemsize() == 1 || a.itemsize() == 2 || a.itemsize() == 4);
-        if (!narrow)
+        if (!codesOf<std::int8_t>(a) && !codesOf<std::int16_t>(a) && !codesOf<std::int32_t>(a))
             a = triple[1].cast<CodeArray>();
         c.codes = {a.data(), static_cast<std::size_t>(a.itemsize())};
         c.labels = triple[2].cast<std::vector<std::string>>();
@@ -289,13 +301,30 @@ py::tuple tableNumbers(std::size_t rows, const py::list &values, const py::list 
         columns.results[i] = column.mutable_data();
         results[py::str(std::string(cli::kResults[i].key))] = std::move(column);
     }
-    py::array_t<std::int8_t> verdict(static_cast<py::ssize_t>(rows));
-    columns.verdict = verdict.mutable_data();
+    // The verdict column as Python wants it, objects, written without the GIL: it only
+    // puts the pointers, and the references they need are taken afterwards.
+    const py::str ok("ok"), fails("fails");
+    py::array verdict = py::module_::import("numpy").attr("full")(rows, py::none(), py::arg("dtype") = "O");
+    columns.verdict = static_cast<void **>(verdict.mutable_data());
+    columns.ok = ok.ptr();
+    columns.fails = fails.ptr();
+    auto own = [&] {
+        auto *const *cells = static_cast<PyObject **>(verdict.mutable_data());
+        for (std::size_t r = 0; r < rows; ++r)
+            if (cells[r] != Py_None) {
+                Py_INCREF(cells[r]);
+                Py_DECREF(Py_None);
+            }
+    };
     RowErrors rowErrors;
-    {
+    try {
         py::gil_scoped_release release;
         rowErrors = calculateNumbers(t, columns);
+    } catch (...) {
+        own();
+        throw;
     }
+    own();
     py::list errors;
     for (const auto &[row, message] : rowErrors)
         errors.append(py::make_tuple(row, message));
@@ -465,7 +494,7 @@ PYBIND11_MODULE(_core, m)
     m.def("families", &sectionFamilies, "The families of standard sections.");
     m.def("materials", &materialList, "The known materials.");
     m.def("table_numbers", &tableNumbers, py::arg("rows"), py::arg("values"), py::arg("settings"),
-          "Numbers of every row: (results, verdict codes, [(row, error)]); runs without the GIL.");
+          "Numbers of every row: (results, verdicts, [(row, error)]); runs without the GIL.");
     m.def("table_texts", &tableTexts, py::arg("rows"), py::arg("values"), py::arg("settings"),
           "kurvex-calc's JSON record (or the error) of every row; runs without the GIL.");
     m.def("result_keys", [] {

@@ -140,7 +140,6 @@ RowErrors calculateNumbers(const Table &t, const NumberColumns &out)
     auto fail = [&](std::size_t r, const std::string &message) {
         for (double *column : out.results)
             column[r] = std::numeric_limits<double>::quiet_NaN();
-        out.verdict[r] = 0;
         errors.emplace_back(r, message);
     };
     // One input for all rows: the settings change its fields, and its section is copied
@@ -179,7 +178,8 @@ RowErrors calculateNumbers(const Table &t, const NumberColumns &out)
         }
         for (std::size_t i = 0; i < cli::kResultCount; ++i)
             out.results[i][r] = numbers.values[i];
-        out.verdict[r] = result.verdict.empty() ? 0 : result.verdict == "fails" ? 2 : 1;
+        if (!result.verdict.empty())
+            out.verdict[r] = result.verdict == "fails" ? out.fails : out.ok;
     }
     return errors;
 }

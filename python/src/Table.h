@@ -18,7 +18,8 @@
 namespace kurvex::python {
 
 // Indices as the package gives them: as narrow as the labels allow (1, 2, 4 or 8 bytes),
-// so that a million rows of a few labels take a megabyte, not eight.
+// so that a million rows of a few labels take a megabyte, not eight; none at all where
+// every row has the first label.
 struct Codes {
     const void *data = nullptr;
     std::size_t width = 8;
@@ -26,6 +27,8 @@ struct Codes {
     std::int64_t operator[](std::size_t r) const
     {
         switch (width) {
+        case 0:
+            return 0;
         case 1:
             return static_cast<const std::int8_t *>(data)[r];
         case 2:
@@ -63,7 +66,10 @@ struct NumberColumns {
     // In output order; NaN where a value was not computed (the row has an error, or the
     // input asks for no load case, strength or deflection limit).
     std::array<double *, cli::kResultCount> results{};
-    std::int8_t *verdict = nullptr; // 0: no check, 1: ok, 2: fails
+    // The verdict: `ok` or `fails` (the caller's own objects) where a row has a check; the
+    // other rows are left as they are.
+    void **verdict = nullptr;
+    void *ok = nullptr, *fails = nullptr;
 };
 using RowErrors = std::vector<std::pair<std::size_t, std::string>>; // row, message
 

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 import math
 import random
+import sys
 
 import numpy as np
 import pytest
@@ -168,6 +169,34 @@ def test_whole_number_settings_are_their_texts(dtype, numbers):
     expected = kurvex.calculate_table({**values, "case": [str(c) for c in cases]})
     same_table(got, expected, range(n))
     assert sum(e is None for e in got["error"]) == sum(1 <= c <= 4 for c in cases)
+
+
+def nones_kept(call):
+    """How many more references None has after the call than before (no assert in here:
+    pytest's rewritten asserts keep Nones of their own)."""
+    before = sys.getrefcount(None)
+    call()
+    return sys.getrefcount(None) - before
+
+
+def test_verdicts_hold_references_of_their_own():
+    # Checked rows that pass and fail, and rows without a check (fy not given). The settings
+    # are whole numbers: pandas' factorize (1.5) keeps Nones of its own at each call.
+    n = 2000
+    fy = np.where(np.arange(n) % 3 == 0, math.nan, 235.0)
+    columns = {"shape": [3] * n, "case": [1] * n, "B": [20.0] * n, "H": [40.0] * n, "L": [1000.0] * n,
+               "F": np.linspace(0, 2e4, n), "fy": fy}
+
+    def check():
+        verdicts = kurvex.calculate_table(columns)["verdict"]
+        for word in ("ok", "fails"):
+            rows = [i for i, v in enumerate(verdicts) if v == word]
+            assert len(rows) > 100, word
+            assert sys.getrefcount(verdicts[rows[0]]) > len(rows), word
+        assert all((v is None) == math.isnan(f) for v, f in zip(verdicts, fy))
+
+    check()  # what a first call sets up keeps its Nones
+    assert nones_kept(check) == 0
 
 
 def test_bad_rows_carry_their_error_and_the_rest_go_on():
