@@ -224,16 +224,24 @@ std::string impossibleSection(const profil &p, const ShapeRow &shape)
 
 namespace {
 
+// A row starts from these, copied whole: cheaper per row than building them anew.
+const profil kFreshRecord{};
+constexpr RowNumbers noNumbers()
+{
+    RowNumbers n{};
+    n.values.fill(std::numeric_limits<double>::quiet_NaN());
+    n.Ar = n.Ir = n.Wr = n.deflectionR = std::numeric_limits<double>::quiet_NaN();
+    return n;
+}
+constexpr RowNumbers kNoNumbers = noNumbers();
+
 // Without `words` (numbers only) the texts are left alone and no word is made but the
 // verdict and the error: a table of a million rows reads nothing else. A template, so
 // that the command line's own calculation stays the code it was.
 template <bool words> void run(const RowInput &in, Result &r, RowNumbers *numbers)
 {
-    if (numbers) {
-        numbers->values.fill(std::numeric_limits<double>::quiet_NaN());
-        numbers->Ar = numbers->Ir = numbers->Wr = numbers->deflectionR =
-            std::numeric_limits<double>::quiet_NaN();
-    }
+    if (numbers)
+        *numbers = kNoNumbers;
     if (words) {
         for (std::string &t : r.texts)
             t.clear();
@@ -244,7 +252,7 @@ template <bool words> void run(const RowInput &in, Result &r, RowNumbers *number
     r.verdict = {};
     r.error.clear();
 
-    profil &p = r.record = profil{};
+    profil &p = r.record = kFreshRecord;
     p.praezision = in.precision;
     if (in.profile) {
         applySection(*in.profile, p);

@@ -260,6 +260,8 @@ def _setting_column(name: str, column: Any) -> Tuple[Optional[np.ndarray], List[
     array = np.asarray(column) if not isinstance(column, np.ndarray) else column
     if array.dtype.kind in "iu":
         return _whole_codes(name, array)
+    if array.dtype.kind in "OU" and len(array) and isinstance(array[0], str) and (array == array[0]).all():
+        return None, [_check_label(name, array[0])]  # one comparison a cell, not a hash
     try:
         import pandas as pd
     except ImportError:
