@@ -22,9 +22,12 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
+#include <sys/mman.h>
 
 #include <cmath>
 #include <ctime>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -289,6 +292,45 @@ Table tableFrom(std::size_t rows, const py::list &values, const py::list &settin
     return t;
 }
 
+// Memory of its own for a large result column, mapped and cleared by the kernel in one
+// call rather than in one fault per page as the calculation first writes it.
+class Mapping {
+public:
+    explicit Mapping(std::size_t bytes)
+        : bytes_(bytes), data_(mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0))
+    {
+        if (data_ == MAP_FAILED)
+            throw std::bad_alloc();
+    }
+    ~Mapping() { munmap(data_, bytes_); }
+    Mapping(const Mapping &) = delete;
+    Mapping &operator=(const Mapping &) = delete;
+    double *data() const { return static_cast<double *>(data_); }
+
+private:
+    std::size_t bytes_;
+    void *data_;
+};
+
+// A column the calculation writes once, so nothing clears it first. Not NumPy's own
+// memory: NumPy asks large arrays for huge pages, whose first touch can keep the kernel
+// compacting memory longer than the calculation takes.
+py::array_t<double> resultColumn(std::size_t rows)
+{
+    const auto size = static_cast<py::ssize_t>(rows);
+    if (rows * sizeof(double) < (std::size_t{1} << 20)) {
+        auto column = std::make_unique_for_overwrite<double[]>(rows);
+        py::capsule owner(column.get(), [](void *p) { delete[] static_cast<double *>(p); });
+        return py::array_t<double>(size, column.release(), owner);
+    }
+    auto mapping = std::make_unique<Mapping>(rows * sizeof(double));
+    double *data = mapping->data();
+    py::capsule owner(mapping.get(), [](void *p) { delete static_cast<Mapping *>(p); });
+    mapping.release();
+    return py::array_t<double>(size, data, owner);
+}
+
 py::tuple tableNumbers(std::size_t rows, const py::list &values, const py::list &settings)
 {
     std::vector<py::array> keep;
@@ -297,7 +339,7 @@ py::tuple tableNumbers(std::size_t rows, const py::list &values, const py::list 
     py::dict results;
     NumberColumns columns;
     for (std::size_t i = 0; i < cli::kResultCount; ++i) {
-        py::array_t<double> column(static_cast<py::ssize_t>(rows));
+        py::array_t<double> column = resultColumn(rows);
         columns.results[i] = column.mutable_data();
         results[py::str(std::string(cli::kResults[i].key))] = std::move(column);
     }

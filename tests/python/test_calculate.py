@@ -144,8 +144,10 @@ def distinct_rods(n):
         (lambda rows: distinct_rods(40000), range(0, 40000, 1999)),
         (lambda rows: {**columns_of(rows), "case": np.array([r["case"] for r in rows], dtype=np.int8)},
          range(0, 300, 7)),
+        # Columns of more than a megabyte each, in memory of their own.
+        (lambda rows: distinct_rods(200000) | {"profile": ["RD 30"] * 200000}, range(0, 200000, 9973)),
     ],
-    ids=["mixed", "300-labels", "40000-labels", "int8-case"],
+    ids=["mixed", "300-labels", "40000-labels", "int8-case", "large"],
 )
 def test_a_row_alone_gives_what_it_gives_among_others(rows, make, sample):
     columns = make(rows)
