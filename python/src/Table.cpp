@@ -136,24 +136,17 @@ RowErrors calculateNumbers(const Table &t, const NumberColumns &out)
     for (const ValueColumn &v : t.values)
         given[v.index] = v.values;
 
-    RowErrors errors;
-    auto fail = [&](std::size_t r, const std::string &message) {
-        for (double *column : out.results)
-            column[r] = std::numeric_limits<double>::quiet_NaN();
-        errors.emplace_back(r, message);
-    };
     // One input for all rows: the settings change its fields, and its section is copied
     // only when a row names another one.
     cli::RowInput row;
     const StandardSection *profile = nullptr;
     cli::Result result;
     cli::RowNumbers numbers;
-    for (std::size_t r = 0; r < t.rows; ++r) {
+    // The row's error, or nullptr with its numbers and verdict in `numbers` and `result`.
+    auto calculate = [&](std::size_t r) -> const std::string * {
         const RowSettings s = rowSettings(t, resolved, r);
-        if (s.error || !s.shape) {
-            fail(r, s.error ? *s.error : kNoShape);
-            continue;
-        }
+        if (s.error || !s.shape)
+            return s.error ? s.error : &kNoShape;
         // The command line's own calculation, given numbers instead of texts.
         row.shape = s.shape;
         row.loadCase = s.loadCase;
@@ -172,15 +165,35 @@ RowErrors calculateNumbers(const Table &t, const NumberColumns &out)
                 row.numbers[i].reset();
         }
         cli::calculateNumbers(row, result, numbers);
-        if (!result.error.empty()) {
-            fail(r, result.error);
-            continue;
-        }
+        return result.error.empty() ? nullptr : &result.error;
+    };
+
+    // Rows gather in a small block that then goes out column by column: a few runs of
+    // writes to each column instead of a write to every column at each row.
+    constexpr std::size_t kBlock = 128;
+    std::array<std::array<double, cli::kResultCount>, kBlock> block;
+    std::size_t first = 0; // the row in block[0]
+    auto flush = [&](std::size_t end) {
         for (std::size_t i = 0; i < cli::kResultCount; ++i)
-            out.results[i][r] = numbers.values[i];
-        if (!result.verdict.empty())
-            out.verdict[r] = result.verdict == "fails" ? out.fails : out.ok;
+            for (std::size_t r = first; r < end; ++r)
+                out.results[i][r] = block[r - first][i];
+        first = end;
+    };
+    RowErrors errors;
+    for (std::size_t r = 0; r < t.rows; ++r) {
+        std::array<double, cli::kResultCount> &cells = block[r - first];
+        if (const std::string *error = calculate(r)) {
+            cells.fill(std::numeric_limits<double>::quiet_NaN());
+            errors.emplace_back(r, *error);
+        } else {
+            cells = numbers.values;
+            if (!result.verdict.empty())
+                out.verdict[r] = result.verdict == "fails" ? out.fails : out.ok;
+        }
+        if (r + 1 - first == kBlock)
+            flush(r + 1);
     }
+    flush(t.rows);
     return errors;
 }
 
