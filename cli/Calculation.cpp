@@ -202,7 +202,8 @@ RowMaterial rowMaterial(const RowInput &in)
 {
     if (in.material || !in.profile || in.given(kE) || in.given(kRho))
         return {in.material, false};
-    return {materialByKey("S235"), true};
+    static const Material *const steel = materialByKey("S235"); // looked up once, not per row
+    return {steel, true};
 }
 
 std::string impossibleSection(const profil &p, const ShapeRow &shape)
