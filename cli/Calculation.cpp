@@ -178,7 +178,7 @@ struct Catalogue {
     std::string overridden;
 };
 
-Catalogue catalogue(const RowInput &in, const profil &p)
+Catalogue catalogue(const RowInput &in, const profil &p, bool words)
 {
     Catalogue c;
     StandardSection s = *in.profile;
@@ -187,7 +187,8 @@ Catalogue catalogue(const RowInput &in, const profil &p)
         if (!in.given(static_cast<std::size_t>(dimension)))
             continue;
         s = withDimension(s, dimension, p.*row.member);
-        c.overridden += (c.overridden.empty() ? "" : " ") + std::string(row.letter);
+        if (words)
+            c.overridden += (c.overridden.empty() ? "" : " ") + std::string(row.letter);
     }
     const CatalogueGeometry g = catalogueGeometry(s);
     if (std::isfinite(g.A + g.I + g.wTop + g.wBottom) && g.A > 0 && g.I > 0 && g.e > 0 && g.e < s.h)
@@ -201,7 +202,8 @@ RowMaterial rowMaterial(const RowInput &in)
 {
     if (in.material || !in.profile || in.given(kE) || in.given(kRho))
         return {in.material, false};
-    return {materialByKey("S235"), true};
+    static const Material *const steel = materialByKey("S235"); // looked up once, not per row
+    return {steel, true};
 }
 
 std::string impossibleSection(const profil &p, const ShapeRow &shape)
@@ -221,31 +223,47 @@ std::string impossibleSection(const profil &p, const ShapeRow &shape)
     return {};
 }
 
-void calculate(const RowInput &in, Result &r, RowNumbers *numbers)
+namespace {
+
+// A row starts from these, copied whole: cheaper per row than building them anew.
+const profil kFreshRecord{};
+constexpr RowNumbers noNumbers()
 {
-    if (numbers) {
-        numbers->values.fill(std::numeric_limits<double>::quiet_NaN());
-        numbers->Ar = numbers->Ir = numbers->Wr = numbers->deflectionR =
-            std::numeric_limits<double>::quiet_NaN();
+    RowNumbers n{};
+    n.values.fill(std::numeric_limits<double>::quiet_NaN());
+    n.Ar = n.Ir = n.Wr = n.deflectionR = std::numeric_limits<double>::quiet_NaN();
+    return n;
+}
+constexpr RowNumbers kNoNumbers = noNumbers();
+
+// Without `words` (numbers only) the texts are left alone and no word is made but the
+// verdict and the error: a table of a million rows reads nothing else. A template, so
+// that the command line's own calculation stays the code it was.
+template <bool words> void run(const RowInput &in, Result &r, RowNumbers *numbers)
+{
+    if (numbers)
+        *numbers = kNoNumbers;
+    if (words) {
+        for (std::string &t : r.texts)
+            t.clear();
+        for (std::string &t : r.more)
+            t.clear();
+        r.warningGerman.clear();
     }
-    for (std::string &t : r.texts)
-        t.clear();
-    for (std::string &t : r.more)
-        t.clear();
     r.verdict = {};
     r.error.clear();
-    r.warningGerman.clear();
 
-    profil &p = r.record = profil{};
+    profil &p = r.record = kFreshRecord;
     p.praezision = in.precision;
     if (in.profile) {
         applySection(*in.profile, p);
-        r[More::Profile] = in.profile->name;
+        if (words)
+            r[More::Profile] = in.profile->name;
     }
     const RowMaterial material = rowMaterial(in);
-    if (material.defaultSteel)
+    if (words && material.defaultSteel)
         r[More::Material] = material.material->key + " (default for steel sections)";
-    else if (material.material)
+    else if (words && material.material)
         r[More::Material] = material.material->key;
     // Many results repeat one another (W_top is W, stress_max one edge's stress), and
     // the same value always gives the same text: it is rounded and written only once.
@@ -282,8 +300,9 @@ void calculate(const RowInput &in, Result &r, RowNumbers *numbers)
         // With a standard section the check takes its real geometry, radii and all.
         std::optional<CatalogueGeometry> real;
         if (in.profile) {
-            const Catalogue c = catalogue(in, p);
-            r[More::Overridden] = c.overridden;
+            const Catalogue c = catalogue(in, p, words);
+            if (words)
+                r[More::Overridden] = c.overridden;
             real = c.geometry;
             if (real && numbers) {
                 numbers->Ar = real->A;
@@ -304,7 +323,8 @@ void calculate(const RowInput &in, Result &r, RowNumbers *numbers)
                 diff(More::WrDiff, Out::W, real->W);
             }
         }
-        r[More::CheckGeometry] = real ? "catalogue" : "formulas";
+        if (words)
+            r[More::CheckGeometry] = real ? "catalogue" : "formulas";
         const SectionExtras x =
             real ? SectionExtras{real->e, real->wTop, real->wBottom} : sectionExtras(p, *in.shape);
         show(Out::E, x.e);
@@ -365,13 +385,13 @@ void calculate(const RowInput &in, Result &r, RowNumbers *numbers)
             warning += (warning.empty() ? "" : "; ") + en;
             r.warningGerman += (r.warningGerman.empty() ? "" : "; ") + de;
         };
-        if (std::fabs(deflection) > p.laenge / 10) {
+        if (words && std::fabs(deflection) > p.laenge / 10) {
             const std::string f = extraText(std::fabs(deflection), 4), l = FloatToStr(p.laenge / 10, '.');
             warn("outside small-deflection theory: deflection " + f + " mm is over L/10 (" + l + " mm)",
                  "außerhalb der Theorie kleiner Verformungen: Durchbiegung " + f + " mm über L/10 (" + l +
                      " mm)");
         }
-        if (given.fy && largest > *given.fy) {
+        if (words && given.fy && largest > *given.fy) {
             const std::string s = extraText(largest, 4), fy = FloatToStr(*given.fy, '.');
             warn("outside linear elasticity: strain over fy/E (σmax " + s + " MPa over fy " + fy +
                      " MPa), the material yields",
@@ -383,6 +403,18 @@ void calculate(const RowInput &in, Result &r, RowNumbers *numbers)
     } catch (const std::exception &e) {
         r.error = displayText(e.what());
     }
+}
+
+} // namespace
+
+void calculate(const RowInput &in, Result &r, RowNumbers *numbers)
+{
+    run<true>(in, r, numbers);
+}
+
+void calculateNumbers(const RowInput &in, Result &r, RowNumbers &numbers)
+{
+    run<false>(in, r, &numbers);
 }
 
 } // namespace kurvex::cli

@@ -228,20 +228,47 @@ def _check_label(name: str, v: Any) -> str:
     raise TypeError(f"column '{name}' must hold {kind}, not {type(v).__name__}")
 
 
-def _setting_column(name: str, column: Any) -> Tuple[np.ndarray, List[str]]:
-    """Codes into the distinct labels; -1 for a missing cell (None, NaN): the default.
-    Only the distinct labels are looked at, so a million rows of a few names cost little."""
+def _narrow(codes: np.ndarray, labels: List[str]) -> Tuple[Optional[np.ndarray], List[str]]:
+    """The codes in the narrowest integer that holds them, or none where every cell has the
+    one label: a million rows of a few labels take a megabyte or nothing while the table is
+    calculated, not eight."""
+    if len(labels) == 1 and len(codes) and codes.min() == 0:
+        return None, labels
+    return codes.astype(next(t for t in (np.int8, np.int16, np.int32, np.int64)
+                             if len(labels) <= np.iinfo(t).max)), labels
+
+
+def _whole_codes(name: str, array: np.ndarray) -> Tuple[np.ndarray, List[str]]:
+    """Codes and labels of whole numbers. Small ones (a case or precision column) are their
+    own codes, the array as given, with a label for every number up to the largest: the
+    labels no row has are never looked at."""
+    if len(array) and array.dtype != np.uint64:
+        low, high = int(array.min()), int(array.max())
+        if low >= 0 and high <= np.iinfo(np.int8).max:
+            for present in np.flatnonzero(np.bincount(array)).tolist():
+                _check_label(name, present)
+            own = array.dtype.kind == "i" and array.flags.c_contiguous
+            return array if own else array.astype(np.int8), [str(v) for v in range(high + 1)]
+    uniques, codes = np.unique(array, return_inverse=True)
+    return _narrow(codes, [_check_label(name, u) for u in uniques.tolist()])
+
+
+def _setting_column(name: str, column: Any) -> Tuple[Optional[np.ndarray], List[str]]:
+    """Codes into the distinct labels; -1 for a missing cell (None, NaN): the default; no
+    codes (None) where every cell has the one label. Only the distinct labels are looked
+    at, so a million rows of a few names cost little."""
     array = np.asarray(column) if not isinstance(column, np.ndarray) else column
     if array.dtype.kind in "iu":
-        uniques, codes = np.unique(array, return_inverse=True)
-        return codes.astype(np.int64), [_check_label(name, u) for u in uniques.tolist()]
+        return _whole_codes(name, array)
+    if array.dtype.kind in "OU" and len(array) and isinstance(array[0], str) and (array == array[0]).all():
+        return None, [_check_label(name, array[0])]  # one comparison a cell, not a hash
     try:
         import pandas as pd
     except ImportError:
         pd = None
     if pd is not None and array.dtype.kind in "OU":
         codes, uniques = pd.factorize(array, use_na_sentinel=True)
-        return codes.astype(np.int64), [_check_label(name, u) for u in uniques.tolist()]
+        return _narrow(codes, [_check_label(name, u) for u in uniques.tolist()])
     labels: Dict[str, int] = {}
     codes = np.empty(len(array), dtype=np.int64)
     for i, v in enumerate(array.tolist()):
@@ -249,7 +276,7 @@ def _setting_column(name: str, column: Any) -> Tuple[np.ndarray, List[str]]:
             codes[i] = -1
         else:
             codes[i] = labels.setdefault(_check_label(name, v), len(labels))
-    return codes, list(labels)
+    return _narrow(codes, list(labels))
 
 
 def calculate_table(columns: Any, *, texts: bool = False) -> Any:
@@ -293,7 +320,7 @@ def calculate_table(columns: Any, *, texts: bool = False) -> Any:
     else:
         results, verdict, errors = _core.table_numbers(rows, values, settings)
         out.update(results)
-        out["verdict"] = np.array([None, "ok", "fails"], dtype=object)[verdict]
+        out["verdict"] = verdict
         error_column = np.full(rows, None, dtype=object)
         for row, message in errors:
             error_column[row] = message

@@ -22,9 +22,12 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
+#include <sys/mman.h>
 
 #include <cmath>
 #include <ctime>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -231,6 +234,12 @@ py::list materialList()
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 using CodeArray = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>;
 
+// Codes of this type in native order, one after another.
+template <typename T> bool codesOf(const py::array &a)
+{
+    return py::isinstance<py::array_t<T>>(a) && (a.flags() & py::array::c_style);
+}
+
 // The table from the columns the package has already checked and brought into shape:
 // values as float64 arrays, settings as codes into their distinct labels.
 Table tableFrom(std::size_t rows, const py::list &values, const py::list &settings,
@@ -257,42 +266,109 @@ Table tableFrom(std::size_t rows, const py::list &values, const py::list &settin
         c.name = triple[0].cast<std::string>();
         if (!cli::fieldByName(c.name))
             throw py::value_error("unknown setting column " + c.name);
-        CodeArray a = triple[1].cast<CodeArray>();
+        if (triple[1].is_none()) { // every row the one label
+            c.labels = triple[2].cast<std::vector<std::string>>();
+            if (c.labels.size() != 1)
+                throw py::value_error("no codes for the labels of " + c.name);
+            c.codes = {nullptr, 0};
+            t.settings.push_back(std::move(c));
+            continue;
+        }
+        // Narrow codes are taken as they are; anything else becomes int64.
+        py::array a = triple[1].cast<py::array>();
+        if (!codesOf<std::int8_t>(a) && !codesOf<std::int16_t>(a) && !codesOf<std::int32_t>(a))
+            a = triple[1].cast<CodeArray>();
+        c.codes = {a.data(), static_cast<std::size_t>(a.itemsize())};
         c.labels = triple[2].cast<std::vector<std::string>>();
         if (static_cast<std::size_t>(a.size()) != rows)
             throw InputFault("column '" + c.name + "' has " + std::to_string(a.size()) +
                              " rows, the others " + std::to_string(rows));
-        for (py::ssize_t i = 0; i < a.size(); ++i)
-            if (a.data()[i] >= static_cast<std::int64_t>(c.labels.size()))
+        for (std::size_t i = 0; i < rows; ++i)
+            if (c.codes[i] >= static_cast<std::int64_t>(c.labels.size()))
                 throw py::value_error("code beyond the labels of " + c.name);
-        c.codes = a.data();
         t.settings.push_back(std::move(c));
         keep.push_back(std::move(a));
     }
     return t;
 }
 
+// Memory of its own for a large result column, mapped and cleared by the kernel in one
+// call rather than in one fault per page as the calculation first writes it.
+class Mapping {
+public:
+    explicit Mapping(std::size_t bytes)
+        : bytes_(bytes), data_(mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0))
+    {
+        if (data_ == MAP_FAILED)
+            throw std::bad_alloc();
+    }
+    ~Mapping() { munmap(data_, bytes_); }
+    Mapping(const Mapping &) = delete;
+    Mapping &operator=(const Mapping &) = delete;
+    double *data() const { return static_cast<double *>(data_); }
+
+private:
+    std::size_t bytes_;
+    void *data_;
+};
+
+// A column the calculation writes once, so nothing clears it first. Not NumPy's own
+// memory: NumPy asks large arrays for huge pages, whose first touch can keep the kernel
+// compacting memory longer than the calculation takes.
+py::array_t<double> resultColumn(std::size_t rows)
+{
+    const auto size = static_cast<py::ssize_t>(rows);
+    if (rows * sizeof(double) < (std::size_t{1} << 20)) {
+        auto column = std::make_unique_for_overwrite<double[]>(rows);
+        py::capsule owner(column.get(), [](void *p) { delete[] static_cast<double *>(p); });
+        return py::array_t<double>(size, column.release(), owner);
+    }
+    auto mapping = std::make_unique<Mapping>(rows * sizeof(double));
+    double *data = mapping->data();
+    py::capsule owner(mapping.get(), [](void *p) { delete static_cast<Mapping *>(p); });
+    mapping.release();
+    return py::array_t<double>(size, data, owner);
+}
+
 py::tuple tableNumbers(std::size_t rows, const py::list &values, const py::list &settings)
 {
     std::vector<py::array> keep;
     const Table t = tableFrom(rows, values, settings, keep);
-    Numbers n;
-    {
-        py::gil_scoped_release release;
-        n = calculateNumbers(t);
-    }
+    // The calculation writes straight into the arrays it returns, each cell once.
     py::dict results;
+    NumberColumns columns;
     for (std::size_t i = 0; i < cli::kResultCount; ++i) {
-        // The vector's storage becomes the array's without a copy.
-        auto *column = new std::vector<double>(std::move(n.results[i]));
-        py::capsule owner(column, [](void *p) { delete static_cast<std::vector<double> *>(p); });
-        results[py::str(std::string(cli::kResults[i].key))] =
-            py::array_t<double>(static_cast<py::ssize_t>(column->size()), column->data(), owner);
+        py::array_t<double> column = resultColumn(rows);
+        columns.results[i] = column.mutable_data();
+        results[py::str(std::string(cli::kResults[i].key))] = std::move(column);
     }
-    py::array_t<std::int8_t> verdict(static_cast<py::ssize_t>(rows));
-    std::copy(n.verdict.begin(), n.verdict.end(), verdict.mutable_data());
+    // The verdict column as Python wants it, objects, written without the GIL: it only
+    // puts the pointers, and the references they need are taken afterwards.
+    const py::str ok("ok"), fails("fails");
+    py::array verdict = py::module_::import("numpy").attr("full")(rows, py::none(), py::arg("dtype") = "O");
+    columns.verdict = static_cast<void **>(verdict.mutable_data());
+    columns.ok = ok.ptr();
+    columns.fails = fails.ptr();
+    auto own = [&] {
+        auto *const *cells = static_cast<PyObject **>(verdict.mutable_data());
+        for (std::size_t r = 0; r < rows; ++r)
+            if (cells[r] != Py_None) {
+                Py_INCREF(cells[r]);
+                Py_DECREF(Py_None);
+            }
+    };
+    RowErrors rowErrors;
+    try {
+        py::gil_scoped_release release;
+        rowErrors = calculateNumbers(t, columns);
+    } catch (...) {
+        own();
+        throw;
+    }
+    own();
     py::list errors;
-    for (const auto &[row, message] : n.errors)
+    for (const auto &[row, message] : rowErrors)
         errors.append(py::make_tuple(row, message));
     return py::make_tuple(results, verdict, errors);
 }
@@ -460,7 +536,7 @@ PYBIND11_MODULE(_core, m)
     m.def("families", &sectionFamilies, "The families of standard sections.");
     m.def("materials", &materialList, "The known materials.");
     m.def("table_numbers", &tableNumbers, py::arg("rows"), py::arg("values"), py::arg("settings"),
-          "Numbers of every row: (results, verdict codes, [(row, error)]); runs without the GIL.");
+          "Numbers of every row: (results, verdicts, [(row, error)]); runs without the GIL.");
     m.def("table_texts", &tableTexts, py::arg("rows"), py::arg("values"), py::arg("settings"),
           "kurvex-calc's JSON record (or the error) of every row; runs without the GIL.");
     m.def("result_keys", [] {

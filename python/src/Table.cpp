@@ -129,46 +129,72 @@ bool skipped(double v, std::size_t index, const ShapeRow &shape, bool profile, b
 
 } // namespace
 
-Numbers calculateNumbers(const Table &t)
+RowErrors calculateNumbers(const Table &t, const NumberColumns &out)
 {
     const auto resolved = resolve(t);
     std::array<const double *, cli::kValueCount> given{};
     for (const ValueColumn &v : t.values)
         given[v.index] = v.values;
 
+    // One input for all rows: the settings change its fields, and its section is copied
+    // only when a row names another one.
+    cli::RowInput row;
+    const StandardSection *profile = nullptr;
     cli::Result result;
     cli::RowNumbers numbers;
-    Numbers n;
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    n.results.assign(cli::kResultCount, std::vector<double>(t.rows, none));
-    n.verdict.assign(t.rows, 0);
-    for (std::size_t r = 0; r < t.rows; ++r) {
+    // The row's error, or nullptr with its numbers and verdict in `numbers` and `result`.
+    auto calculate = [&](std::size_t r) -> const std::string * {
         const RowSettings s = rowSettings(t, resolved, r);
-        if (s.error || !s.shape) {
-            n.errors.emplace_back(r, s.error ? *s.error : kNoShape);
-            continue;
-        }
+        if (s.error || !s.shape)
+            return s.error ? s.error : &kNoShape;
         // The command line's own calculation, given numbers instead of texts.
-        cli::RowInput row;
         row.shape = s.shape;
         row.loadCase = s.loadCase;
         row.material = s.material;
-        if (s.profile)
-            row.profile = *s.profile;
-        for (std::size_t i = 0; i < cli::kValueCount; ++i)
+        if (s.profile != profile) {
+            if (s.profile)
+                row.profile = *s.profile;
+            else
+                row.profile.reset();
+            profile = s.profile;
+        }
+        for (std::size_t i = 0; i < cli::kValueCount; ++i) {
             if (given[i] && !skipped(given[i][r], i, *s.shape, s.profile, s.material, s.loadCase))
                 row.numbers[i] = given[i][r];
-        cli::calculate(row, result, &numbers);
-        if (!result.error.empty()) {
-            n.errors.emplace_back(r, result.error);
-            continue;
+            else
+                row.numbers[i].reset();
         }
+        cli::calculateNumbers(row, result, numbers);
+        return result.error.empty() ? nullptr : &result.error;
+    };
+
+    // Rows gather in a small block that then goes out column by column: a few runs of
+    // writes to each column instead of a write to every column at each row.
+    constexpr std::size_t kBlock = 128;
+    std::array<std::array<double, cli::kResultCount>, kBlock> block;
+    std::size_t first = 0; // the row in block[0]
+    auto flush = [&](std::size_t end) {
         for (std::size_t i = 0; i < cli::kResultCount; ++i)
-            n.results[i][r] = numbers.values[i];
-        if (!result.verdict.empty())
-            n.verdict[r] = result.verdict == "fails" ? 2 : 1;
+            for (std::size_t r = first; r < end; ++r)
+                out.results[i][r] = block[r - first][i];
+        first = end;
+    };
+    RowErrors errors;
+    for (std::size_t r = 0; r < t.rows; ++r) {
+        std::array<double, cli::kResultCount> &cells = block[r - first];
+        if (const std::string *error = calculate(r)) {
+            cells.fill(std::numeric_limits<double>::quiet_NaN());
+            errors.emplace_back(r, *error);
+        } else {
+            cells = numbers.values;
+            if (!result.verdict.empty())
+                out.verdict[r] = result.verdict == "fails" ? out.fails : out.ok;
+        }
+        if (r + 1 - first == kBlock)
+            flush(r + 1);
     }
-    return n;
+    flush(t.rows);
+    return errors;
 }
 
 std::vector<TextRow> calculateTexts(const Table &t)

@@ -7,19 +7,45 @@
 #include "cli/Calculation.h"
 #include "cli/Values.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kurvex::python {
+
+// Indices as the package gives them: as narrow as the labels allow (1, 2, 4 or 8 bytes),
+// so that a million rows of a few labels take a megabyte, not eight; none at all where
+// every row has the first label.
+struct Codes {
+    const void *data = nullptr;
+    std::size_t width = 8;
+
+    std::int64_t operator[](std::size_t r) const
+    {
+        switch (width) {
+        case 0:
+            return 0;
+        case 1:
+            return static_cast<const std::int8_t *>(data)[r];
+        case 2:
+            return static_cast<const std::int16_t *>(data)[r];
+        case 4:
+            return static_cast<const std::int32_t *>(data)[r];
+        default:
+            return static_cast<const std::int64_t *>(data)[r];
+        }
+    }
+};
 
 // A column of settings (shape, case, precision, material, profile, id): each row holds an
 // index into `labels`, or -1 for "not given".
 struct SettingColumn {
     std::string name;
-    const std::int64_t *codes = nullptr;
+    Codes codes;
     std::vector<std::string> labels;
 };
 
@@ -35,16 +61,21 @@ struct Table {
     std::vector<ValueColumn> values;
 };
 
-struct Numbers {
-    // kResultCount columns of rows each; NaN where a value was not computed (the row has
-    // an error, or the input asks for no load case, strength or deflection limit).
-    std::vector<std::vector<double>> results;
-    std::vector<std::int8_t> verdict;                        // 0: no check, 1: ok, 2: fails
-    std::vector<std::pair<std::size_t, std::string>> errors; // row, message
+// Where the numbers go, each cell written once: the caller's own arrays of `rows` each.
+struct NumberColumns {
+    // In output order; NaN where a value was not computed (the row has an error, or the
+    // input asks for no load case, strength or deflection limit).
+    std::array<double *, cli::kResultCount> results{};
+    // The verdict: `ok` or `fails` (the caller's own objects) where a row has a check; the
+    // other rows are left as they are.
+    void **verdict = nullptr;
+    void *ok = nullptr, *fails = nullptr;
 };
+using RowErrors = std::vector<std::pair<std::size_t, std::string>>; // row, message
 
-// The numbers of every row. Needs no Python and holds no shared state.
-Numbers calculateNumbers(const Table &table);
+// The numbers of every row into `out`, and the rows' errors. Needs no Python and holds no
+// shared state.
+RowErrors calculateNumbers(const Table &table, const NumberColumns &out);
 
 // kurvex-calc's JSON record of every row, or the error that kept a row from being
 // calculated at all (a bad setting, no shape); the other is empty.

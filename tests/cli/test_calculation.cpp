@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace kurvex::cli {
@@ -260,6 +263,56 @@ TEST(Faults, EarlierResultsKeepTheirTextsLaterOnesAreEmpty)
     calculate(row(1, 0, {{"D", ".5"}}), r); // but "0" is zero and ".5" a number, unlike typing
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r[Out::Area], "0.1963");
+}
+
+// ---- the numbers alone, as the Python module's tables ask for them ----
+
+// The rows one after another through one Result, so that a word left over from the row
+// before would show: a verdict, an error, numbers after a fault, a standard section.
+TEST(NumbersAlone, AreTheNumbersOfTheFullCalculationBitForBit)
+{
+    const double nan = std::nan("");
+    auto given = [](RowInput in, std::initializer_list<std::pair<std::size_t, double>> numbers) {
+        for (const auto &[index, value] : numbers)
+            in.numbers[index] = value;
+        return in;
+    };
+    const std::size_t L = *valueIndex("L"), F = *valueIndex("F"), H = *valueIndex("H");
+    struct Case {
+        RowInput in;
+        std::string_view verdict; // "error" for an error
+    };
+    const std::array<Case, 11> cases{{
+        {row(5, 2, {{"fy", "235"}, {"limit", "300"}}), "ok"},
+        {row(3, 3, {{"fy", "1"}, {"limit", "1000"}, {"L", "9000"}}), "fails"}, // and both warnings
+        {row(2, 1, {{"D", "0"}}), "error"},                                    // no such tube
+        {row(10, 2, {{"fy", "0"}}), "error"},                                  // faults after the stresses
+        {row(1, 0), ""},
+        {row(0, 2, {{"profile", "IPE 200"}, {"limit", "250"}}), "ok"}, // default steel, real section
+        {row(0, 4, {{"profile", "RHS 200x100x8"}, {"material", "S355"}, {"H", "220"}}), "ok"}, // H over it
+        {given(row(5, 1, {{"fy", "235"}}), {{L, 4000}, {F, 2e5}}), "fails"},
+        {given(row(5, 1), {{L, -1.5}}), "error"},
+        {given(row(4, 2), {{H, nan}}), "error"},
+        {row(0, 3, {{"profile", "L100x10"}, {"fy", "235"}}), "ok"},
+    }};
+    Result full, alone;
+    for (const auto &[in, verdict] : cases) {
+        SCOPED_TRACE(in.profile ? in.profile->name : std::string(in.shape->key));
+        RowNumbers expected, got;
+        calculate(in, full, &expected);
+        calculateNumbers(in, alone, got);
+        EXPECT_EQ(alone.error.empty() ? alone.verdict : "error", verdict) << alone.error;
+        EXPECT_EQ(alone.error, full.error);
+        EXPECT_EQ(alone.verdict, full.verdict);
+        auto same = [](double a, double b) {
+            return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+        };
+        for (std::size_t i = 0; i < kResultCount; ++i)
+            EXPECT_TRUE(same(got.values[i], expected.values[i]))
+                << kResults[i].key << ": " << got.values[i] << " against " << expected.values[i];
+        EXPECT_TRUE(same(got.Ar, expected.Ar) && same(got.Ir, expected.Ir) && same(got.Wr, expected.Wr) &&
+                    same(got.deflectionR, expected.deflectionR));
+    }
 }
 
 // ---- output forms ----

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 import math
 import random
+import sys
 
 import numpy as np
 import pytest
@@ -114,6 +115,90 @@ def test_table_numbers_round_to_the_texts(rows):
             assert abs(number - float(text)) <= 0.5 * 10**-places * (1 + 1e-9) + abs(number) * 1e-15, (row, key)
             compared += 1
     assert compared > 1000
+
+
+def same_table(got, expected, rows):
+    """Bit for bit, NaN where NaN, with the row and key of the first difference."""
+    for i in rows:
+        assert got["error"][i] == expected["error"][i], i
+        assert got["verdict"][i] == expected["verdict"][i], i
+        for key in kurvex.RESULT_KEYS:
+            assert np.float64(got[key][i]).tobytes() == np.float64(expected[key][i]).tobytes(), (i, key)
+
+
+def distinct_rods(n):
+    # Each row its own standard section: as many profile labels as rows.
+    rng = np.random.default_rng(5)
+    return {"profile": [f"RD{d}" for d in range(1, n + 1)], "case": rng.integers(1, 5, n),
+            "L": rng.uniform(100, 9000, n), "F": rng.uniform(0, 1e4, n), "q": rng.uniform(0, 1e3, n),
+            "limit": np.where(rng.random(n) < 0.5, 300.0, math.nan)}
+
+
+@pytest.mark.parametrize(
+    "make, sample",
+    [
+        # Shapes, standard sections, errors and checks in turn; 300 ids need 16-bit codes.
+        (lambda rows: columns_of(rows), range(300)),
+        # As many section labels as rows: 16-bit and 32-bit codes.
+        (lambda rows: distinct_rods(300), range(0, 300, 7)),
+        (lambda rows: distinct_rods(40000), range(0, 40000, 1999)),
+        (lambda rows: {**columns_of(rows), "case": np.array([r["case"] for r in rows], dtype=np.int8)},
+         range(0, 300, 7)),
+        # Columns of more than a megabyte each, in memory of their own.
+        (lambda rows: distinct_rods(200000) | {"profile": ["RD 30"] * 200000}, range(0, 200000, 9973)),
+    ],
+    ids=["mixed", "300-labels", "40000-labels", "int8-case", "large"],
+)
+def test_a_row_alone_gives_what_it_gives_among_others(rows, make, sample):
+    columns = make(rows)
+    table = kurvex.calculate_table(columns)
+    for i in sample:
+        alone = kurvex.calculate_table({k: v[i:i + 1] for k, v in columns.items()})
+        same_table({k: v[i:i + 1] for k, v in table.items()}, alone, [0])
+
+
+@pytest.mark.parametrize("dtype", [np.int8, np.uint8, np.int16, np.int64, np.uint64, None])
+@pytest.mark.parametrize("numbers", [[2, 1, 4, 0, 3, 5, 4, 127, 1, 2], [2, -1, 4, 3, 2**40, 1, 2]],
+                         ids=["small", "negative-and-far"])
+def test_whole_number_settings_are_their_texts(dtype, numbers):
+    # Good cases and cases that do not exist, each as its text would be.
+    cases = [c for c in numbers if dtype is None or np.iinfo(dtype).min <= c <= np.iinfo(dtype).max]
+    n = len(cases)
+    values = {"shape": ["i"] * n, "B": [100.0] * n, "H": [200.0] * n, "s": [8.0] * n, "t": [6.0] * n,
+              "q": [5000.0] * n, "F": [1e4] * n, "L": np.linspace(1000, 6000, n)}
+    given = cases if dtype is None else np.array(cases, dtype=dtype)
+    got = kurvex.calculate_table({**values, "case": given})
+    expected = kurvex.calculate_table({**values, "case": [str(c) for c in cases]})
+    same_table(got, expected, range(n))
+    assert sum(e is None for e in got["error"]) == sum(1 <= c <= 4 for c in cases)
+
+
+def nones_kept(call):
+    """How many more references None has after the call than before (no assert in here:
+    pytest's rewritten asserts keep Nones of their own)."""
+    before = sys.getrefcount(None)
+    call()
+    return sys.getrefcount(None) - before
+
+
+def test_verdicts_hold_references_of_their_own():
+    # Checked rows that pass and fail, and rows without a check (fy not given). The settings
+    # are whole numbers: pandas' factorize (1.5) keeps Nones of its own at each call.
+    n = 2000
+    fy = np.where(np.arange(n) % 3 == 0, math.nan, 235.0)
+    columns = {"shape": [3] * n, "case": [1] * n, "B": [20.0] * n, "H": [40.0] * n, "L": [1000.0] * n,
+               "F": np.linspace(0, 2e4, n), "fy": fy}
+
+    def check():
+        verdicts = kurvex.calculate_table(columns)["verdict"]
+        for word in ("ok", "fails"):
+            rows = [i for i, v in enumerate(verdicts) if v == word]
+            assert len(rows) > 100, word
+            assert sys.getrefcount(verdicts[rows[0]]) > len(rows), word
+        assert all((v is None) == math.isnan(f) for v, f in zip(verdicts, fy))
+
+    check()  # what a first call sets up keeps its Nones
+    assert nones_kept(check) == 0
 
 
 def test_bad_rows_carry_their_error_and_the_rest_go_on():
