@@ -10,23 +10,31 @@ namespace kurvex::cli {
 
 OutputError::OutputError(int error) : std::runtime_error(std::strerror(error)), error_(error) {}
 
-Output::Output(std::FILE *file) : file_(file), buffer_(2 * kChunk, '\0'), limit_(kChunk) {}
+Output::Output(std::FILE *file)
+    : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(2 * kChunk)), capacity_(2 * kChunk),
+      limit_(file ? kChunk : capacity_ - 16)
+{
+}
 
 Output::~Output() noexcept
 {
     if (file_ && used_ > 0)
-        std::fwrite(buffer_.data(), 1, used_, file_);
+        std::fwrite(buffer_.get(), 1, used_, file_);
 }
 
 void Output::append(std::string_view s)
 {
-    if (used_ + s.size() + 16 > buffer_.size()) {
-        buffer_.resize(std::max(2 * buffer_.size(), used_ + s.size() + 16));
+    if (used_ + s.size() + 16 > capacity_) {
+        const std::size_t capacity = std::max(2 * capacity_, used_ + s.size() + 16);
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+        std::memcpy(larger.get(), buffer_.get(), used_);
+        buffer_ = std::move(larger);
+        capacity_ = capacity;
         if (!file_)
-            limit_ = buffer_.size();
+            limit_ = capacity_ - 16;
     }
     if (!s.empty())
-        std::memcpy(buffer_.data() + used_, s.data(), s.size());
+        std::memcpy(buffer_.get() + used_, s.data(), s.size());
     used_ += s.size();
     if (used_ >= kChunk)
         flush();
@@ -37,7 +45,7 @@ void Output::flush()
     if (!file_)
         return;
     errno = 0;
-    const bool ok = std::fwrite(buffer_.data(), 1, used_, file_) == used_;
+    const bool ok = std::fwrite(buffer_.get(), 1, used_, file_) == used_;
     used_ = 0;
     if (!ok)
         throw OutputError(errno ? errno : EIO);

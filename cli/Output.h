@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,7 +38,7 @@ public:
     [[gnu::always_inline]] Output &operator<<(std::string_view s)
     {
         if (s.size() <= 16 && used_ + 16 <= limit_) {
-            copyShort(buffer_.data() + used_, s.data(), s.size());
+            copyShort(buffer_.get() + used_, s.data(), s.size());
             used_ += s.size();
         } else {
             append(s);
@@ -48,7 +49,7 @@ public:
     void flush();
     // Everything written down to the file, so that a reader sees it now.
     void push();
-    std::string_view pending() const { return {buffer_.data(), used_}; }
+    std::string_view pending() const { return {buffer_.get(), used_}; }
     std::FILE *file() const { return file_; }
 
 private:
@@ -71,8 +72,10 @@ private:
     }
     void append(std::string_view s);
 
-    std::FILE *file_;    // nullptr: keep everything (tests, fuzzing)
-    std::string buffer_; // its size is its capacity; used_ bytes are written
+    std::FILE *file_; // nullptr: keep everything (tests, fuzzing)
+    // Not cleared when made: a single calculation touches only the pages it writes.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
     std::size_t used_ = 0;
     std::size_t limit_; // where a short piece no longer goes in line: a flush or a larger buffer is due
 };
