@@ -65,6 +65,8 @@ case "$cmd" in
     bash bench/calc_beams.sh build-perf
     bash bench/calc_start.sh build-perf
     bash bench/floor.sh build-perf
+    cmake --build build-perf -j "$jobs" --target kurvex_python
+    PYTHONPATH=build-perf/python /usr/bin/python3 bench/bench_python.py
     ;;
   screenshot)
     configure build
