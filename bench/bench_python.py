@@ -6,8 +6,8 @@
 1. one kurvex.calculate(...) call and one three-span Beam(...).solve(), in µs per call,
    against a plain Python function that evaluates the four textbook formulas (the floor
    of any pure-Python tool);
-2. calculate_table on a million rows: rows per second of CPU time, and the growth of
-   the peak resident memory against the size of the result arrays.
+2. calculate_table on a million rows: rows per second of CPU time (the fastest of three
+   runs), and the growth of the peak resident memory against the size of the result arrays.
 """
 import resource
 import sys
@@ -60,13 +60,22 @@ def main():
     }
     kurvex.calculate_table({k: v[:1000] for k, v in columns.items()})  # warm up
     before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
-    start = time.process_time()
-    result = kurvex.calculate_table(columns)
-    spent = time.process_time() - start
-    after = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
-    arrays = sum(v.nbytes for v in result.values())
-    errors = sum(e is not None for e in result["error"])
-    print(f"{'calculate_table':32s} {rows / spent:12,.0f} rows/s of CPU ({rows:,} rows in {spent:.3f} s, {errors} errors)")
+    # Three runs, the fastest counts, as in the other benchmarks: the machine is shared.
+    # The memory is the first run's, before any result was freed.
+    spent = []
+    for run in range(3):
+        start = time.process_time()
+        result = kurvex.calculate_table(columns)
+        spent.append(time.process_time() - start)
+        if run == 0:
+            after = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+            arrays = sum(v.nbytes for v in result.values())
+            errors = sum(e is not None for e in result["error"])
+        del result
+    best = min(spent)
+    runs = ", ".join(f"{rows / s:,.0f}" for s in spent)
+    print(f"{'calculate_table':32s} {rows / best:12,.0f} rows/s of CPU ({rows:,} rows in {best:.3f} s, "
+          f"{errors} errors; the three runs: {runs})")
     print(f"{'peak memory growth':32s} {(after - before) / 2**20:8.1f} MiB (result arrays {arrays / 2**20:.1f} MiB)")
 
 
