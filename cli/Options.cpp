@@ -176,8 +176,8 @@ Options parseOptions(std::span<char *const> args)
     repeatable("--hinge", hinges);
     repeatable("--load", loads);
     repeatable("--at", at);
-    app.add_flag("--self-weight", o.selfWeight);
-    app.add_flag("--shear-deformation", o.shearDeformation);
+    app.add_flag("--self-weight", o.beam.selfWeight);
+    app.add_flag("--shear-deformation", o.beam.shearDeformation);
     app.add_option("values", values); // NAME=VALUE
     try {
         app.parse(static_cast<int>(args.size()), args.data());
@@ -226,13 +226,13 @@ Options parseOptions(std::span<char *const> args)
         o.reports.german = *v == "de";
     }
     for (const std::string &s : supports)
-        o.supports.push_back(parseSupport(s));
+        o.beam.supports.push_back(parseSupport(s));
     for (const std::string &l : loads)
-        o.loads.push_back(parseLoad(l));
+        o.beam.loads.push_back(parseLoad(l));
     for (const std::string &h : hinges)
-        o.hinges.push_back(parseNumber("--hinge", h));
+        o.beam.hinges.push_back(parseNumber("--hinge", h));
     for (const std::string &x : at)
-        o.at.push_back(parseNumber("--at", x));
+        o.beam.at.push_back(parseNumber("--at", x));
     for (const std::string &value : values) {
         const std::string_view arg = stable(args, value);
         const auto eq = arg.find('=');
@@ -240,21 +240,21 @@ Options parseOptions(std::span<char *const> args)
             throw UsageError("unexpected argument '" + std::string(arg) + "' (values are NAME=VALUE)");
         const std::string_view name = arg.substr(0, eq);
         if (name == "G" || name == "nu") { // only the general beam's shear deformation uses them
-            (name == "G" ? o.G : o.nu) = parseNumber(name, arg.substr(eq + 1));
+            (name == "G" ? o.beam.G : o.beam.nu) = parseNumber(name, arg.substr(eq + 1));
             continue;
         }
         if (!valueIndex(name))
             throw UsageError("unknown value name '" + std::string(name) + "' in '" + std::string(arg) + "'");
         o.defaults.values[*valueIndex(name)] = arg.substr(eq + 1);
     }
-    const bool generalBeam = !o.supports.empty() || !o.loads.empty() || !o.hinges.empty();
+    const bool generalBeam = isGeneralBeam(o.beam);
     if (generalBeam && o.defaults.loadCase)
         throw UsageError("--case and --support, --load or --hinge describe two different beams; give one");
     if (generalBeam && o.mode == Options::Mode::Batch)
         throw UsageError("a batch of general beams is read with --beams FILE (JSON Lines), not --batch");
     if (o.mode == Options::Mode::Beams && o.defaults.loadCase)
         throw UsageError("--beams reads beams given by supports and loads; --case does not apply");
-    if (!o.at.empty() && !generalBeam && o.mode != Options::Mode::Beams)
+    if (!o.beam.at.empty() && !generalBeam && o.mode != Options::Mode::Beams)
         throw UsageError("--at needs a beam given by --support and --load");
     if (o.mode == Options::Mode::Calculate && !o.defaults.shape)
         throw UsageError("no shape: give --shape SHAPE, or --batch FILE");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The command line of kurvex-calc.
-#include "beam/Beam.h"
+#include "cli/Beams.h"
 #include "cli/Output.h"
 #include "cli/Reports.h"
 #include "cli/Values.h"
@@ -23,13 +23,9 @@ struct Options {
     RowInput defaults;
     ReportOptions reports;   // --report, --diagram, --lang
     std::string_view family; // --list-profiles FAMILY
-    // A general beam: --support, --hinge, --load and what goes with them; --beams FILE.
-    std::vector<beam::Support> supports;
-    std::vector<double> hinges;
-    std::vector<beam::Load> loads;
-    std::vector<double> at;
-    bool selfWeight = false, shearDeformation = false;
-    std::optional<double> G, nu;
+    // A general beam: --support, --hinge, --load and what goes with them (its row is
+    // `defaults`, set when the beam is run); --beams FILE.
+    BeamInput beam;
     std::string_view beams;
 };
 

@@ -328,17 +328,18 @@ bool isStream(std::FILE *file)
 
 BeamInput beamOptions(const Options &o)
 {
-    BeamInput b;
+    BeamInput b = o.beam;
     b.row = o.defaults;
-    b.supports = o.supports;
-    b.hinges = o.hinges;
-    b.loads = o.loads;
-    b.at = o.at;
-    b.selfWeight = o.selfWeight;
-    b.shearDeformation = o.shearDeformation;
-    b.G = o.G;
-    b.nu = o.nu;
     return b;
+}
+
+// The sheets and diagram asked for, with the program's version and where "-" goes.
+ReportOptions reportsOf(const Options &o, std::string_view version, Output &output)
+{
+    ReportOptions reports = o.reports;
+    reports.version = version;
+    reports.standardOutput = &output;
+    return reports;
 }
 
 // One beam given by supports and loads: its results, diagram and sheet.
@@ -346,9 +347,7 @@ int runBeam(const Options &o, const BeamInput &beam, std::string_view version, O
 {
     BeamResult result;
     solveBeam(beam, result);
-    ReportOptions reports = o.reports;
-    reports.version = version;
-    reports.standardOutput = &output;
+    const ReportOptions reports = reportsOf(o, version, output);
     if (!writesToStandardOutput(reports)) {
         const Format format = o.format.value_or(Format::Text);
         writeBeamHeader(format, output);
@@ -377,9 +376,7 @@ int runOptions(const Options &o, std::string_view version, std::FILE *in, Output
             return runBeam(o, beam, version, output);
         Result result;
         calculate(o.defaults, result);
-        ReportOptions reports = o.reports;
-        reports.version = version;
-        reports.standardOutput = &output;
+        const ReportOptions reports = reportsOf(o, version, output);
         // A diagram or sheet on standard output is all that goes there.
         if (!writesToStandardOutput(reports)) {
             const Format format = o.format.value_or(Format::Text);

@@ -117,6 +117,20 @@ protected:
     static constexpr int kBeams = 3000;
 };
 
+// The sizes that tolerances on w and theta are taken relative to.
+double deflectionScale(const Solution &s)
+{
+    return std::max(std::abs(s.wMax().value), std::abs(s.wMin().value));
+}
+
+double slopeScale(const Solution &s)
+{
+    double largest = 0;
+    for (const auto &[x, v] : s.diagram(101))
+        largest = std::max(largest, std::abs(v.theta));
+    return largest;
+}
+
 double forceScale(const Beam &b)
 {
     double f = 0;
@@ -173,10 +187,7 @@ TEST_F(RandomBeams, SupportsHingesAndEndsHoldTheirConditions)
 {
     forEachBeam(kBeams, [](const Beam &b, const Solution &s) {
         const double scale = forceScale(b);
-        const double wScale = std::max(std::abs(s.wMax().value), std::abs(s.wMin().value));
-        double thetaScale = 0;
-        for (const auto &[x, v] : s.diagram(101))
-            thetaScale = std::max(thetaScale, std::abs(v.theta));
+        const double wScale = deflectionScale(s), thetaScale = slopeScale(s);
         for (std::size_t i = 0; i < b.supports.size(); ++i) {
             const Support &sup = b.supports[i];
             const Values v = s.at(sup.x);
@@ -214,10 +225,7 @@ TEST_F(RandomBeams, JumpsOnlyWhereTheyBelong)
 {
     forEachBeam(kBeams, [](const Beam &b, const Solution &s) {
         const double scale = forceScale(b);
-        const double wScale = std::max(std::abs(s.wMax().value), std::abs(s.wMin().value));
-        double thetaScale = 0;
-        for (const auto &[x, v] : s.diagram(101))
-            thetaScale = std::max(thetaScale, std::abs(v.theta));
+        const double wScale = deflectionScale(s), thetaScale = slopeScale(s);
         for (double x : s.breakpoints()) {
             if (x == 0 || x == b.L)
                 continue;
@@ -267,10 +275,7 @@ TEST_F(RandomBeams, DerivativesAgreeWithTheLines)
         const double EI = b.E * b.I;
         const double c = b.GAs > 0 ? 1 / b.GAs : 0;
         const double scale = forceScale(b);
-        const double wScale = std::max(std::abs(s.wMax().value), std::abs(s.wMin().value));
-        double thetaScale = 0;
-        for (const auto &[x, v] : s.diagram(101))
-            thetaScale = std::max(thetaScale, std::abs(v.theta));
+        const double wScale = deflectionScale(s), thetaScale = slopeScale(s);
         const double eps = std::numeric_limits<double>::epsilon();
         const std::vector<double> &br = s.breakpoints();
         for (std::size_t i = 0; i + 1 < br.size(); ++i) {
@@ -301,7 +306,7 @@ TEST_F(RandomBeams, NoSampledPointExceedsTheExtrema)
     forEachBeam(kBeams, [](const Beam &b, const Solution &s) {
         const double scale = forceScale(b);
         const double mTol = 1e-12 * scale * b.L / 1000, vTol = 1e-12 * scale;
-        const double wTol = 1e-12 * std::max(std::abs(s.wMax().value), std::abs(s.wMin().value));
+        const double wTol = 1e-12 * deflectionScale(s);
         const auto lines = s.diagram(2001);
         ASSERT_TRUE(std::is_sorted(lines.begin(), lines.end(),
                                    [](const auto &a, const auto &z) { return a.first < z.first; }));
