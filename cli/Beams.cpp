@@ -98,6 +98,9 @@ std::vector<std::string_view> split(std::string_view text, char by)
 std::string shortest(double v)
 {
     char buf[32];
+    // Whole numbers below 10^4, as most dimensions are: no exponent form is shorter.
+    if (v != 0 && std::fabs(v) < 1e4 && v == static_cast<double>(static_cast<int>(v)))
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, static_cast<int>(v)).ptr);
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, ec == std::errc() ? end : buf);
 }

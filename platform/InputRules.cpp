@@ -39,6 +39,13 @@ double floorSmall(double t)
     return whole > t ? whole - 1 : whole;
 }
 
+// Out of line: the quick way below serves nearly every call and need not pay for this.
+[[gnu::noinline]] double roundedWholeExtended(double p, double x)
+{
+    const double t = toDouble(Ext(p) * x + 0.5);
+    return std::floor(t); // t is a double: the library's floor is exact and quick
+}
+
 // floor(10^n * x + 0.5), the whole number that roundToPlaces scales back.
 double roundedWhole(double x, std::int32_t n)
 {
@@ -56,8 +63,7 @@ double roundedWhole(double x, std::int32_t n)
         if (t - whole > margin && whole + 1 - t > margin)
             return whole;
     }
-    const double t = toDouble(Ext(p) * x + 0.5);
-    return std::floor(t); // t is a double: the library's floor is exact and quick
+    return roundedWholeExtended(p, x);
 }
 
 } // namespace
@@ -72,6 +78,28 @@ std::string shownText(double x, std::int32_t n, char decimalSeparator)
     return shownNumberText(x, n, decimalSeparator).str();
 }
 
+namespace {
+
+// shownNumberText where the quick way does not serve: the "E" form, and places or values
+// beyond the usual.
+[[gnu::noinline]] NumberText generalShownText(double x, std::int32_t n, char decimalSeparator, double w)
+{
+    if (n >= 0 && n <= 22 && std::fabs(w) < 1e15) {
+        char digits[16];
+        const char *end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(std::fabs(w))).ptr;
+        const auto length = static_cast<int>(end - digits);
+        int count = length;
+        while (digits[count - 1] == '0')
+            --count;
+        return decimalNumberText(w < 0, std::string_view(digits, static_cast<std::size_t>(count)), length - n,
+                                 decimalSeparator);
+    }
+    return NumberText(FloatToStr(roundToPlaces(x, n), decimalSeparator));
+}
+
+} // namespace
+
 NumberText shownNumberText(double x, std::int32_t n, char decimalSeparator)
 {
     // For the usual places the rounded value is w x 10^-n with a whole w of at most fifteen
@@ -79,23 +107,17 @@ NumberText shownNumberText(double x, std::int32_t n, char decimalSeparator)
     // and lies within 2^-52 (10^-n as a double, within an ulp) + 2^-64 + 2^-53 (the product's
     // two roundings) of it, relatively: below 3.4e-16. FloatToStr rounds to fifteen digits,
     // whose half step is at least 5e-16 of a value, so it gives back w's digits.
+    double w = 0;
     if (n >= 0 && n <= 22) {
-        const double w = roundedWhole(x, n);
+        w = roundedWhole(x, n);
         if (w == 0)
             return NumberText("0");
-        if (std::fabs(w) < 1e15) {
-            char digits[16];
-            const char *end =
-                std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(std::fabs(w))).ptr;
-            const auto length = static_cast<int>(end - digits);
-            int count = length;
-            while (digits[count - 1] == '0')
-                --count;
-            return decimalNumberText(w < 0, std::string_view(digits, static_cast<std::size_t>(count)),
-                                     length - n, decimalSeparator);
-        }
+        NumberText text;
+        if (std::fabs(w) < 1e15 &&
+            wholeNumberText(w < 0, static_cast<std::uint64_t>(std::fabs(w)), n, decimalSeparator, text))
+            return text;
     }
-    return NumberText(FloatToStr(roundToPlaces(x, n), decimalSeparator));
+    return generalShownText(x, n, decimalSeparator, w);
 }
 
 } // namespace kurvex

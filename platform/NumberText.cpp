@@ -21,6 +21,16 @@ namespace {
 
 constexpr int kDigits = 15;
 
+// "00" to "99", for writing digits two at a time.
+constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
 // The magnitude rounded to kDigits significant digits: digits[0..count) without
 // trailing zeros, and the exponent e for which the value is 0.d1d2... x 10^e.
 struct Rounded {
@@ -168,14 +178,6 @@ bool scaledFits(double magnitude, Rounded &r)
             --s;
         }
         // Two digits at a time, in 32-bit arithmetic: eight digits, then seven.
-        static constexpr auto kPairs = [] {
-            std::array<char, 200> pairs{};
-            for (int i = 0; i < 100; ++i) {
-                pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-                pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-            }
-            return pairs;
-        }();
         auto high = static_cast<std::uint32_t>(m / 100'000'000),
              low = static_cast<std::uint32_t>(m % 100'000'000);
         for (int i = kDigits - 2; i >= 7; i -= 2, low /= 100)
@@ -313,6 +315,59 @@ NumberText decimalNumberText(bool negative, std::string_view digits, int exponen
     }
     text.size_ = static_cast<unsigned char>(p - out);
     return text;
+}
+
+bool wholeNumberText(bool negative, std::uint64_t whole, int places, char decimalSeparator, NumberText &text)
+{
+    static constexpr auto kTens = [] {
+        std::array<std::uint64_t, 20> p{};
+        p[0] = 1;
+        for (std::size_t i = 1; i < p.size(); ++i)
+            p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    constexpr int kTensCount = static_cast<int>(kTens.size());
+    if (whole == 0 || whole >= kTens[15] || places < 0)
+        return false;
+    // Below 0.0001 the general format turns to "E" notation.
+    if (places >= 4 && (places - 4 >= kTensCount || whole < kTens[static_cast<std::size_t>(places - 4)]))
+        return false;
+    const bool below1 = places >= kTensCount || whole < kTens[static_cast<std::size_t>(places)];
+    std::uint64_t integer = below1 ? 0 : whole / kTens[static_cast<std::size_t>(places)];
+    std::uint64_t fraction = below1 ? whole : whole % kTens[static_cast<std::size_t>(places)];
+    int fractionDigits = fraction == 0 ? 0 : places;
+    if (fraction != 0)
+        for (; fraction % 10 == 0; fraction /= 10)
+            --fractionDigits;
+
+    // Right to left, two digits at a time, then one fixed-size copy: a batch writes
+    // millions of these. At most 1 + 15 + 1 or 3 + 22 characters.
+    char buf[40 + NumberText::kCapacity];
+    char *const end = buf + 40;
+    char *p = end;
+    for (; fractionDigits >= 2; fractionDigits -= 2, fraction /= 100) {
+        p -= 2;
+        std::memcpy(p, &kPairs[2 * (fraction % 100)], 2);
+    }
+    if (fractionDigits == 1)
+        *--p = static_cast<char>('0' + fraction);
+    if (p != end)
+        *--p = decimalSeparator;
+    for (; integer >= 100; integer /= 100) {
+        p -= 2;
+        std::memcpy(p, &kPairs[2 * (integer % 100)], 2);
+    }
+    if (integer >= 10) {
+        p -= 2;
+        std::memcpy(p, &kPairs[2 * integer], 2);
+    } else {
+        *--p = static_cast<char>('0' + integer);
+    }
+    if (negative)
+        *--p = '-';
+    std::memcpy(text.text_, p, NumberText::kCapacity);
+    text.size_ = static_cast<unsigned char>(end - p);
+    return true;
 }
 
 namespace {

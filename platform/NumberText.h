@@ -3,6 +3,7 @@
 // Numbers as text, both ways, with the decimal separator as a parameter (the window
 // passes the user's). No locale of the C library is consulted.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,7 @@ public:
 
 private:
     friend NumberText decimalNumberText(bool, std::string_view, int, char);
+    friend bool wholeNumberText(bool, std::uint64_t, int, char, NumberText &);
     char text_[kCapacity];
     unsigned char size_ = 0;
 };
@@ -46,6 +48,10 @@ std::string FloatToStr(double value, char decimalSeparator);
 // what FloatToStr writes once it has rounded a value to those digits.
 std::string decimalText(bool negative, std::string_view digits, int exponent, char decimalSeparator);
 NumberText decimalNumberText(bool negative, std::string_view digits, int exponent, char decimalSeparator);
+
+// The same for +-whole x 10^-places (0 < whole < 10^15, places >= 0) when that text is in
+// fixed notation (from 0.0001 up); false otherwise, leaving text as it was.
+bool wholeNumberText(bool negative, std::uint64_t whole, int places, char decimalSeparator, NumberText &text);
 
 // Converts input text to the nearest double. Raises EConvertError ("'<text>' is not a
 // valid floating point value") for anything that is not a number of the accepted form
