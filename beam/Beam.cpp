@@ -151,10 +151,14 @@ struct Node {
 struct Scratch {
     std::vector<double> nodeX;
     std::vector<Node> nodes;
-    std::vector<double> breakF, breakC; // loads between nodes
-    std::vector<double> qa, qb;         // N/mm at a piece's ends
-    std::vector<State> particular;      // an element's end state from its loads alone
-    std::vector<double> V0, M0;         // N and N*mm just right of an element's start
+    // At each breakpoint: a point load and a couple between nodes (N, N*mm), and the
+    // distributed load at both ends of the piece that starts there (N/mm).
+    struct AtBreak {
+        double F = 0, C = 0, qa = 0, qb = 0;
+    };
+    std::vector<AtBreak> atBreak;
+    std::vector<State> particular; // an element's end state from its loads alone
+    std::vector<double> V0, M0;    // N and N*mm just right of an element's start
     std::vector<int> segmentHold;
     std::vector<char> segmentFixed;
     std::vector<double> band, rhs;
@@ -267,6 +271,18 @@ bool choleskySolve(std::vector<double> &a, std::vector<double> &x, int n, int bw
     return true;
 }
 
+// std::lower_bound's index. A beam's lists are short, and counting them through costs no
+// branch to mispredict, which a binary search's halving does at every step.
+int firstNotBelow(const std::vector<double> &sorted, double x)
+{
+    if (sorted.size() > 64)
+        return int(std::lower_bound(sorted.begin(), sorted.end(), x) - sorted.begin());
+    int below = 0;
+    for (double v : sorted)
+        below += v < x;
+    return below;
+}
+
 void considerAbs(Extremum &e, double value, double x)
 {
     if (std::abs(value) > std::abs(e.value))
@@ -321,12 +337,8 @@ void solve(const Beam &beam, Solution &sol)
     std::sort(br.begin(), br.end());
     br.erase(std::unique(br.begin(), br.end()), br.end());
 
-    const auto breakIndex = [&](double x) {
-        return int(std::lower_bound(br.begin(), br.end(), x) - br.begin());
-    };
-    const auto nodeIndex = [&](double x) {
-        return int(std::lower_bound(s.nodeX.begin(), s.nodeX.end(), x) - s.nodeX.begin());
-    };
+    const auto breakIndex = [&](double x) { return firstNotBelow(br, x); };
+    const auto nodeIndex = [&](double x) { return firstNotBelow(s.nodeX, x); };
 
     const int nodeCount = int(s.nodeX.size());
     const int elements = nodeCount - 1;
@@ -342,10 +354,7 @@ void solve(const Beam &beam, Solution &sol)
     if (canMove(s.nodes, beam.supports, s.segmentHold, s.segmentFixed))
         throw BeamError(kMechanismMessage);
 
-    s.breakF.assign(br.size(), 0.0);
-    s.breakC.assign(br.size(), 0.0);
-    s.qa.assign(pieces, 0.0);
-    s.qb.assign(pieces, 0.0);
+    s.atBreak.assign(br.size(), {});
     for (const Load &l : beam.loads) {
         switch (l.type) {
         case LoadType::Point:
@@ -358,8 +367,8 @@ void solve(const Beam &beam, Solution &sol)
                 s.nodes[n].F += F;
                 s.nodes[n].C += C;
             } else {
-                s.breakF[b] += F;
-                s.breakC[b] += C;
+                s.atBreak[b].F += F;
+                s.atBreak[b].C += C;
             }
             break;
         }
@@ -372,8 +381,8 @@ void solve(const Beam &beam, Solution &sol)
             const auto q = [&](double x) { return (q1 * (l.x2 - x) + q2 * (x - l.x1)) / span; };
             const int last = breakIndex(l.x2);
             for (int p = breakIndex(l.x1); p < last; ++p) {
-                s.qa[p] += q(br[p]);
-                s.qb[p] += q(br[p + 1]);
+                s.atBreak[p].qa += q(br[p]);
+                s.atBreak[p].qb += q(br[p + 1]);
             }
             break;
         }
@@ -426,10 +435,10 @@ void solve(const Beam &beam, Solution &sol)
         State st;
         for (int p = first; p < end; ++p) {
             if (p > first) {
-                st.V -= s.breakF[p];
-                st.M += s.breakC[p];
+                st.V -= s.atBreak[p].F;
+                st.M += s.atBreak[p].C;
             }
-            st = advance(st, br[p + 1] - br[p], s.qa[p], s.qb[p], EI, c, nullptr);
+            st = advance(st, br[p + 1] - br[p], s.atBreak[p].qa, s.atBreak[p].qb, EI, c, nullptr);
         }
         s.particular[e] = st;
 
@@ -543,19 +552,19 @@ void solve(const Beam &beam, Solution &sol)
                                      isFixed(n) ? (mRight - mLeft - n.C) / 1000 : 0};
     }
 
-    sol.pieces_.assign(pieces, Piece{});
+    sol.pieces_.resize(pieces); // every member is written below
     for (int e = 0; e < elements; ++e) {
         const Node &n = s.nodes[e];
         State st{value(n.w), value(n.thetaRight), s.V0[e], s.M0[e]};
         for (int p = n.firstBreak; p < s.nodes[e + 1].firstBreak; ++p) {
             if (p > n.firstBreak) {
-                st.V -= s.breakF[p];
-                st.M += s.breakC[p];
+                st.V -= s.atBreak[p].F;
+                st.M += s.atBreak[p].C;
             }
             Piece &piece = sol.pieces_[p];
             piece.x0 = br[p];
             piece.h = br[p + 1] - br[p];
-            st = advance(st, piece.h, s.qa[p], s.qb[p], EI, c, &piece);
+            st = advance(st, piece.h, s.atBreak[p].qa, s.atBreak[p].qb, EI, c, &piece);
         }
     }
 

@@ -514,7 +514,10 @@ void jsonString(std::string_view s, Output &out)
 
 void jsonNumber(const NumberText &t, Output &out)
 {
-    out << (t.empty() ? std::string_view("null") : t.view());
+    if (t.empty())
+        out << "null";
+    else
+        out << t;
 }
 
 const char *const kAtKeys[4] = {"V", "M", "theta", "w"};

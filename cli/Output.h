@@ -2,6 +2,7 @@
 #pragma once
 // The three output forms of kurvex-calc, written through one buffer.
 #include "cli/Calculation.h"
+#include "platform/NumberText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,17 @@ public:
             used_ += s.size();
         } else {
             append(s);
+        }
+        return *this;
+    }
+    // A number's text moves as its whole storage, without a branch on its length.
+    [[gnu::always_inline]] Output &operator<<(const NumberText &t)
+    {
+        if (used_ + NumberText::kCapacity <= limit_) {
+            std::memcpy(buffer_.get() + used_, t.data(), NumberText::kCapacity);
+            used_ += t.size();
+        } else {
+            append(t.view());
         }
         return *this;
     }

@@ -14,6 +14,7 @@
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace kurvex {
 
@@ -332,9 +333,19 @@ bool wholeNumberText(bool negative, std::uint64_t whole, int places, char decima
     // Below 0.0001 the general format turns to "E" notation.
     if (places >= 4 && (places - 4 >= kTensCount || whole < kTens[static_cast<std::size_t>(places - 4)]))
         return false;
-    const bool below1 = places >= kTensCount || whole < kTens[static_cast<std::size_t>(places)];
-    std::uint64_t integer = below1 ? 0 : whole / kTens[static_cast<std::size_t>(places)];
-    std::uint64_t fraction = below1 ? whole : whole % kTens[static_cast<std::size_t>(places)];
+    std::uint64_t integer = 0, fraction = whole;
+    const auto split = [&](std::uint64_t ten) {
+        integer = whole / ten;
+        fraction = whole % ten;
+    };
+    // By a constant for the usual places, which the compiler turns into a multiplication:
+    // a division by a variable takes ten times as long.
+    [&]<std::size_t... P>(std::index_sequence<P...>)
+    {
+        if (!((places == static_cast<int>(P) && (split(kTens[P]), true)) || ...) && places < kTensCount)
+            split(kTens[static_cast<std::size_t>(places)]);
+    }
+    (std::make_index_sequence<7>{});
     int fractionDigits = fraction == 0 ? 0 : places;
     if (fraction != 0)
         for (; fraction % 10 == 0; fraction /= 10)

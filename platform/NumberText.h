@@ -20,6 +20,9 @@ public:
     explicit NumberText(std::string_view text);
 
     std::string_view view() const { return {text_, size_}; }
+    // All kCapacity bytes may be read from here, for a copy of fixed size.
+    const char *data() const { return text_; }
+    std::size_t size() const { return size_; }
     operator std::string_view() const { return view(); } // NOLINT(google-explicit-constructor)
     std::string str() const { return std::string(view()); }
     bool empty() const { return size_ == 0; }
