@@ -502,7 +502,7 @@ namespace {
 
 // nlohmann's escapes (\n, \u001f, U+FFFD for bytes that are not UTF-8) as before; most
 // texts (ids, verdicts) need none.
-void jsonString(std::string_view s, Output &out)
+template <class Sink> void jsonString(std::string_view s, Sink &out)
 {
     if (std::all_of(s.begin(), s.end(),
                     [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; })) {
@@ -512,7 +512,7 @@ void jsonString(std::string_view s, Output &out)
     out << nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void jsonNumber(const NumberText &t, Output &out)
+template <class Sink> void jsonNumber(const NumberText &t, Sink &out)
 {
     if (t.empty())
         out << "null";
@@ -523,8 +523,9 @@ void jsonNumber(const NumberText &t, Output &out)
 const char *const kAtKeys[4] = {"V", "M", "theta", "w"};
 const char *const kAtUnits[4] = {"N", "Nm", "rad", "mm"};
 
-void jsonBeam(const BeamInput &in, const BeamResult &r, Output &out)
+void jsonBeam(const BeamInput &in, const BeamResult &r, Output &output)
 {
+    Output::Cursor out(output);
     out << "{\"id\":";
     if (in.row.id)
         jsonString(*in.row.id, out);
@@ -595,6 +596,7 @@ void jsonBeam(const BeamInput &in, const BeamResult &r, Output &out)
             jsonString(word, out);
     }
     out << "}\n";
+    out.done();
 }
 
 // Lists in one cell each: "x:R" per support ("x:R:M" for a clamp), "x1-x2:w@x:u" per span.

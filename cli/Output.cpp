@@ -40,6 +40,13 @@ void Output::append(std::string_view s)
         flush();
 }
 
+std::pair<char *, char *> Output::appendAt(Output &out, char *at, std::string_view s)
+{
+    out.used_ = static_cast<std::size_t>(at - out.buffer_.get());
+    out.append(s);
+    return {out.buffer_.get() + out.used_, out.buffer_.get() + out.limit_};
+}
+
 void Output::flush()
 {
     if (!file_)

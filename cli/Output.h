@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kurvex::cli {
 
@@ -58,6 +59,53 @@ public:
         return *this;
     }
     Output &operator<<(char c) { return *this << std::string_view(&c, 1); }
+
+    // Writes the pieces of one row from a position the compiler keeps in a register:
+    // through Output itself each piece stores and reloads the position, since the bytes
+    // written might alias it. done() hands the row to Output; after an exception on the
+    // way the bytes since the last long piece are left out, never half counted.
+    class Cursor {
+    public:
+        explicit Cursor(Output &out)
+            : out_(out), p_(out.buffer_.get() + out.used_), end_(out.buffer_.get() + out.limit_)
+        {
+        }
+        [[gnu::always_inline]] Cursor &operator<<(std::string_view s)
+        {
+            if (s.size() <= 16 && p_ + 16 <= end_) {
+                copyShort(p_, s.data(), s.size());
+                p_ += s.size();
+            } else {
+                slow(s);
+            }
+            return *this;
+        }
+        [[gnu::always_inline]] Cursor &operator<<(const NumberText &t)
+        {
+            if (p_ + NumberText::kCapacity <= end_) {
+                std::memcpy(p_, t.data(), NumberText::kCapacity);
+                p_ += t.size();
+            } else {
+                slow(t.view());
+            }
+            return *this;
+        }
+        Cursor &operator<<(char c) { return *this << std::string_view(&c, 1); }
+        void done() { out_.used_ = static_cast<std::size_t>(p_ - out_.buffer_.get()); }
+
+    private:
+        // Out of line and given values only, so that the cursor's address never escapes.
+        void slow(std::string_view s)
+        {
+            const auto [p, end] = Output::appendAt(out_, p_, s);
+            p_ = p;
+            end_ = end;
+        }
+        Output &out_;
+        char *p_;
+        char *end_;
+    };
+
     void flush();
     // Everything written down to the file, so that a reader sees it now.
     void push();
@@ -83,6 +131,8 @@ private:
         }
     }
     void append(std::string_view s);
+    // append() for a cursor at `at`; returns its new position and end.
+    static std::pair<char *, char *> appendAt(Output &out, char *at, std::string_view s);
 
     std::FILE *file_; // nullptr: keep everything (tests, fuzzing)
     // Not cleared when made: a single calculation touches only the pages it writes.

@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -350,6 +351,64 @@ TEST(OutputForms, ScientificTextsAreJsonNumbers)
     Output json(nullptr);
     writeRow(Format::Json, row(3, 1, {{"F", "1"}}, 8), r, json);
     EXPECT_NE(json.pending().find("\"strain\":" + r[Out::Strain] + ","), std::string::npos);
+}
+
+// A row written through a cursor must come out exactly as written piece by piece, across
+// the buffer's growth in memory and its flushes to a file, and a failed write must leave
+// nothing counted that a later write would repeat.
+TEST(OutputForms, CursorRowsComeOutWhole)
+{
+    const std::string longPiece(100000, 'x');
+    const std::string_view pieces[] = {"",       "a", "{\"id\":", "0123456789abcdef", "0123456789abcdefg",
+                                       longPiece};
+    const NumberText numbers[] = {NumberText("0"), NumberText("-12345.6789"),
+                                  NumberText(std::string(31, '9'))};
+    auto writeRows = [&](Output &out, std::string &expected) {
+        for (int row = 0; row < 40; ++row) {
+            Output::Cursor c(out);
+            for (std::size_t i = 0; i < std::size(pieces); ++i) {
+                if ((row + i) % 3 == 0 && pieces[i].size() > 100)
+                    continue; // long pieces in some rows only
+                c << pieces[i] << numbers[(row + i) % 3] << ',';
+                expected.append(pieces[i]).append(numbers[(row + i) % 3].view()).append(",");
+            }
+            c << '\n';
+            expected += '\n';
+            c.done();
+            out << "between"; // Output's own writes go on from where the cursor ended
+            expected += "between";
+        }
+    };
+
+    Output memory(nullptr);
+    std::string expected;
+    writeRows(memory, expected);
+    EXPECT_EQ(memory.pending(), expected);
+
+    std::FILE *file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+        Output out(file);
+        expected.clear();
+        writeRows(out, expected);
+        out.flush();
+    }
+    std::rewind(file);
+    std::string back(expected.size() + 1, '\0');
+    back.resize(std::fread(back.data(), 1, back.size(), file));
+    std::fclose(file);
+    EXPECT_EQ(back, expected);
+
+    std::FILE *full = std::fopen("/dev/full", "w");
+    if (!full)
+        GTEST_SKIP() << "no /dev/full";
+    {
+        Output out(full);
+        std::string ignored;
+        EXPECT_THROW(writeRows(out, ignored), OutputError);
+        EXPECT_TRUE(out.pending().empty());
+    }
+    std::fclose(full);
 }
 
 } // namespace
