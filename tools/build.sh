@@ -36,7 +36,8 @@ case "$cmd" in
     ctest --test-dir build -j "$jobs" --output-on-failure
     ;;
   sanitize)
-    configure build-asan -DKURVEX_SANITIZE=ON -DKURVEX_BENCH=OFF
+    # GCC's: the Python tests preload its sanitizer runtimes into the interpreter.
+    configure build-asan -DCMAKE_CXX_COMPILER=g++ -DKURVEX_SANITIZE=ON -DKURVEX_BENCH=OFF
     cmake --build build-asan -j "$jobs"
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       KURVEX_SESSION_ACTIONS=${KURVEX_SESSION_ACTIONS:-3000} \
