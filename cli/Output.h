@@ -36,34 +36,12 @@ public:
     Output(const Output &) = delete;
     Output &operator=(const Output &) = delete;
 
-    // A batch writes a few hundred short pieces a row: those are copied here, in line.
-    [[gnu::always_inline]] Output &operator<<(std::string_view s)
-    {
-        if (s.size() <= 16 && used_ + 16 <= limit_) {
-            copyShort(buffer_.get() + used_, s.data(), s.size());
-            used_ += s.size();
-        } else {
-            append(s);
-        }
-        return *this;
-    }
-    // A number's text moves as its whole storage, without a branch on its length.
-    [[gnu::always_inline]] Output &operator<<(const NumberText &t)
-    {
-        if (used_ + NumberText::kCapacity <= limit_) {
-            std::memcpy(buffer_.get() + used_, t.data(), NumberText::kCapacity);
-            used_ += t.size();
-        } else {
-            append(t.view());
-        }
-        return *this;
-    }
-    Output &operator<<(char c) { return *this << std::string_view(&c, 1); }
-
     // Writes the pieces of one row from a position the compiler keeps in a register:
-    // through Output itself each piece stores and reloads the position, since the bytes
-    // written might alias it. done() hands the row to Output; after an exception on the
-    // way the bytes since the last long piece are left out, never half counted.
+    // through Output's members each piece would store and reload the position, since the
+    // bytes written might alias it. A batch writes a few hundred short pieces a row; they
+    // are copied in line, a number's text as its whole storage without a branch on its
+    // length. done() hands the row to Output; after an exception on the way the bytes
+    // since the last long piece are left out, never half counted.
     class Cursor {
     public:
         explicit Cursor(Output &out)
@@ -105,6 +83,15 @@ public:
         char *p_;
         char *end_;
     };
+
+    // A piece or two at a time (a row of many goes through a Cursor).
+    template <class Piece> Output &operator<<(const Piece &piece)
+    {
+        Cursor c(*this);
+        c << piece;
+        c.done();
+        return *this;
+    }
 
     void flush();
     // Everything written down to the file, so that a reader sees it now.
