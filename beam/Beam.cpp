@@ -42,20 +42,31 @@ struct Item {
     }
 };
 
-void checkFinite(const Item &item, const char *field, double v, const char *unit)
+[[noreturn, gnu::noinline, gnu::cold]] void notFinite(const Item &item, const char *field, double v,
+                                                      const char *unit)
 {
-    if (!std::isfinite(v))
-        fail(item.name() + ": " + field + " (" + num(v) + " " + unit + ") is not a finite number");
+    fail(item.name() + ": " + field + " (" + num(v) + " " + unit + ") is not a finite number");
 }
 
-void checkPosition(const Item &item, const char *field, double x, double L)
+// The checks stay small enough to be inlined into validate(); the messages are made apart.
+void checkFinite(const Item &item, const char *field, double v, const char *unit)
+{
+    if (!std::isfinite(v)) [[unlikely]]
+        notFinite(item, field, v, unit);
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void notInside(const Item &item, const char *field, double x, double L)
 {
     checkFinite(item, field, x, "mm");
     if (x < 0)
         fail(item.name() + ": " + field + " (" + num(x) + " mm) is before the beam's start (0 mm)");
-    if (x > L)
-        fail(item.name() + ": " + field + " (" + num(x) + " mm) is beyond the beam's length (" + num(L) +
-             " mm)");
+    fail(item.name() + ": " + field + " (" + num(x) + " mm) is beyond the beam's length (" + num(L) + " mm)");
+}
+
+void checkPosition(const Item &item, const char *field, double x, double L)
+{
+    if (!(x >= 0 && x <= L)) [[unlikely]] // NaN and the infinities too
+        notInside(item, field, x, L);
 }
 
 void validate(const Beam &b)
