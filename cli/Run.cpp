@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -393,10 +394,16 @@ int runOptions(const Options &o, std::string_view version, std::FILE *in, Output
     std::FILE *file = in;
     const std::string name(o.mode == Options::Mode::Beams ? o.beams : o.batch);
     const bool standardInput = name == kStandardOutput;
+    // Outlives the file, which the closer below closes first. A file's own buffer is a
+    // block of 4 KiB: a batch of a million lines would make 80,000 calls to read it.
+    std::unique_ptr<char[]> readBuffer;
     if (!standardInput) {
         file = std::fopen(name.c_str(), "rb");
         if (!file)
             throw UsageError("cannot read '" + name + "': " + std::strerror(errno));
+        constexpr std::size_t kReadBuffer = 1 << 18;
+        readBuffer = std::make_unique_for_overwrite<char[]>(kReadBuffer);
+        std::setvbuf(file, readBuffer.get(), _IOFBF, kReadBuffer);
     }
     const std::string label = standardInput ? "standard input" : name;
     // Closes the file however the batch ends.
