@@ -318,66 +318,78 @@ NumberText decimalNumberText(bool negative, std::string_view digits, int exponen
     return text;
 }
 
+namespace {
+
+// The eight decimal digits of n < 10^8, leading zeros included, as the bytes 0-9 in the
+// order they are written (the first in the lowest byte): all eight at once, without a
+// division or a branch (each step splits every lane by a multiplication and a shift).
+std::uint64_t eightDigits(std::uint32_t n)
+{
+    std::uint64_t x = (n / 10000) | (std::uint64_t{n % 10000} << 32);
+    const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
+    x = hundreds | ((x - hundreds * 100) << 16);
+    const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000FULL;
+    return tens | ((x - tens * 10) << 8);
+}
+
+constexpr std::uint64_t kZeros = 0x3030303030303030ULL; // '0' in every byte
+
+} // namespace
+
 bool wholeNumberText(bool negative, std::uint64_t whole, int places, char decimalSeparator, NumberText &text)
 {
     static constexpr auto kTens = [] {
-        std::array<std::uint64_t, 20> p{};
+        std::array<std::uint64_t, 16> p{};
         p[0] = 1;
         for (std::size_t i = 1; i < p.size(); ++i)
             p[i] = p[i - 1] * 10;
         return p;
     }();
-    constexpr int kTensCount = static_cast<int>(kTens.size());
-    if (whole == 0 || whole >= kTens[15] || places < 0)
+    // Up to eight places, which hold one word of digits; more take the general way.
+    if (whole == 0 || whole >= kTens[15] || places < 0 || places > 8)
         return false;
     // Below 0.0001 the general format turns to "E" notation.
-    if (places >= 4 && (places - 4 >= kTensCount || whole < kTens[static_cast<std::size_t>(places - 4)]))
+    if (places >= 4 && whole < kTens[static_cast<std::size_t>(places - 4)])
         return false;
-    std::uint64_t integer = 0, fraction = whole;
-    const auto split = [&](std::uint64_t ten) {
-        integer = whole / ten;
-        fraction = whole % ten;
-    };
-    // By a constant for the usual places, which the compiler turns into a multiplication:
-    // a division by a variable takes ten times as long.
+    std::uint64_t integer = 0, fraction = 0;
+    // By a constant power of ten, which the compiler turns into a multiplication: a
+    // division by a variable takes ten times as long.
     [&]<std::size_t... P>(std::index_sequence<P...>)
     {
-        if (!((places == static_cast<int>(P) && (split(kTens[P]), true)) || ...) && places < kTensCount)
-            split(kTens[static_cast<std::size_t>(places)]);
+        ((places == static_cast<int>(P) && (integer = whole / kTens[P], fraction = whole % kTens[P], true)) ||
+         ...);
     }
-    (std::make_index_sequence<7>{});
-    int fractionDigits = fraction == 0 ? 0 : places;
-    if (fraction != 0)
-        for (; fraction % 10 == 0; fraction /= 10)
-            --fractionDigits;
+    (std::make_index_sequence<9>{});
 
-    // Right to left, two digits at a time, then one fixed-size copy: a batch writes
-    // millions of these. At most 1 + 15 + 1 or 3 + 22 characters.
-    char buf[40 + NumberText::kCapacity];
-    char *const end = buf + 40;
-    char *p = end;
-    for (; fractionDigits >= 2; fractionDigits -= 2, fraction /= 100) {
-        p -= 2;
-        std::memcpy(p, &kPairs[2 * (fraction % 100)], 2);
-    }
-    if (fractionDigits == 1)
-        *--p = static_cast<char>('0' + fraction);
-    if (p != end)
-        *--p = decimalSeparator;
-    for (; integer >= 100; integer /= 100) {
-        p -= 2;
-        std::memcpy(p, &kPairs[2 * (integer % 100)], 2);
-    }
-    if (integer >= 10) {
-        p -= 2;
-        std::memcpy(p, &kPairs[2 * integer], 2);
+    // Whole words of digits moved into place: a batch writes millions of these texts. The
+    // words may write past the text's end, within its storage: at most 1 + 15 + 1 + 8.
+    char *p = text.text_;
+    *p = '-';
+    p += negative ? 1 : 0;
+    const auto put = [&p](std::uint64_t digits, int count) {
+        digits += kZeros;
+        std::memcpy(p, &digits, sizeof digits);
+        p += count;
+    };
+    const auto putWhole = [&](std::uint32_t n) { // without its leading zeros, "0" for 0
+        const std::uint64_t digits = eightDigits(n);
+        const int zeros = n == 0 ? 7 : std::countr_zero(digits) / 8;
+        put(digits >> (8 * zeros), 8 - zeros);
+    };
+    if (integer >= kTens[8]) {
+        putWhole(static_cast<std::uint32_t>(integer / kTens[8]));
+        put(eightDigits(static_cast<std::uint32_t>(integer % kTens[8])), 8);
     } else {
-        *--p = static_cast<char>('0' + integer);
+        putWhole(static_cast<std::uint32_t>(integer));
     }
-    if (negative)
-        *--p = '-';
-    std::memcpy(text.text_, p, NumberText::kCapacity);
-    text.size_ = static_cast<unsigned char>(end - p);
+    if (fraction != 0) {
+        *p++ = decimalSeparator;
+        // The fraction's places are the last of the eight digits; its trailing zeros are
+        // the word's top bytes that are zero.
+        const std::uint64_t digits = eightDigits(static_cast<std::uint32_t>(fraction)) >> (8 * (8 - places));
+        put(digits, 8 - std::countl_zero(digits) / 8);
+    }
+    text.size_ = static_cast<unsigned char>(p - text.text_);
     return true;
 }
 

@@ -163,7 +163,7 @@ TEST(ShownText, IsFloatToStrOfTheRoundedValue)
     for (int i = 0; i < 50000; ++i)
         values.push_back(unit(random) * std::pow(10.0, exponent(random)));
     for (double x : values)
-        for (std::int32_t n : {0, 1, 2, 3, 4, 5, 6, 8, 9, 12, 15, 17, 20, 22, 23, 30}) {
+        for (std::int32_t n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 17, 20, 22, 23, 30}) {
             const std::string expected = FloatToStr(roundToPlaces(x, n), ',');
             ASSERT_EQ(shownText(x, n, ','), expected) << "x = " << x << ", n = " << n;
         }
