@@ -356,8 +356,9 @@ bool wholeNumberText(bool negative, std::uint64_t whole, int places, char decima
     // division by a variable takes ten times as long.
     [&]<std::size_t... P>(std::index_sequence<P...>)
     {
-        ((places == static_cast<int>(P) && (integer = whole / kTens[P], fraction = whole % kTens[P], true)) ||
-         ...);
+        static_cast<void>(((places == static_cast<int>(P) &&
+                            (integer = whole / kTens[P], fraction = whole % kTens[P], true)) ||
+                           ...));
     }
     (std::make_index_sequence<9>{});
 
