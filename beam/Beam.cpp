@@ -169,6 +169,7 @@ struct Scratch {
     };
     std::vector<AtBreak> atBreak;
     std::vector<State> particular; // an element's end state from its loads alone
+    std::vector<State> pieceEnd;   // each piece's state at its end
     std::vector<double> V0, M0;    // N and N*mm just right of an element's start
     std::vector<int> segmentHold;
     std::vector<char> segmentFixed;
@@ -564,6 +565,7 @@ void solve(const Beam &beam, Solution &sol)
     }
 
     sol.pieces_.resize(pieces); // every member is written below
+    s.pieceEnd.resize(pieces);
     for (int e = 0; e < elements; ++e) {
         const Node &n = s.nodes[e];
         State st{value(n.w), value(n.thetaRight), s.V0[e], s.M0[e]};
@@ -576,6 +578,7 @@ void solve(const Beam &beam, Solution &sol)
             piece.x0 = br[p];
             piece.h = br[p + 1] - br[p];
             st = advance(st, piece.h, s.atBreak[p].qa, s.atBreak[p].qb, EI, c, &piece);
+            s.pieceEnd[p] = st;
         }
     }
 
@@ -635,14 +638,15 @@ void solve(const Beam &beam, Solution &sol)
         takeM(pc.M[0], pc.x0);
         takeM(polyAt(pc.M, 3, pc.h), br[p + 1]);
         takeW(j, pc.w[0], pc.x0);
-        takeW(j, polyAt(pc.w, 5, pc.h), br[p + 1]);
+        // w and V at the end are the piece's polynomials at h, as advance() left them.
+        takeW(j, s.pieceEnd[p].w, br[p + 1]);
         considerAbs(sol.vAbsMax_, pc.V[0], pc.x0);
         if (pc.V[2] != 0) {
             const double vertex = -pc.V[1] / (2 * pc.V[2]);
             if (vertex > 0 && vertex < pc.h)
                 considerAbs(sol.vAbsMax_, polyAt(pc.V, 2, vertex), std::min(pc.x0 + vertex, br[p + 1]));
         }
-        considerAbs(sol.vAbsMax_, polyAt(pc.V, 2, pc.h), br[p + 1]);
+        considerAbs(sol.vAbsMax_, s.pieceEnd[p].V, br[p + 1]);
     }
     // Then inside: M at the roots of V, w at the roots of theta. Finding roots costs most
     // of a solve, so only pieces whose bounds reach the best so far (ties included) are
