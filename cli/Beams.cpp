@@ -196,7 +196,14 @@ NumberText text(double v, int precision)
 // the end of two spans), so each distinct value is written once.
 class BeamTexts {
 public:
-    explicit BeamTexts(int precision) : precision_(precision) {}
+    // Empties the table for a beam at `precision` places; the table's storage is kept, as
+    // making it anew for every beam of a batch costs more than a beam's lookups.
+    void reset(int precision)
+    {
+        precision_ = precision;
+        count_ = 0;
+        used_ = 0;
+    }
 
     // text(v, precision); throws as text() does.
     const NumberText &operator()(double v)
@@ -222,7 +229,7 @@ public:
 private:
     static constexpr int kBits = 6;
     static constexpr std::size_t kSize = std::size_t(1) << kBits;
-    int precision_;
+    int precision_ = 4;
     std::size_t count_ = 0;
     std::uint64_t used_ = 0; // a bit for each slot
     static_assert(kSize <= 64);
@@ -417,7 +424,8 @@ void solveBeam(const BeamInput &in, BeamResult &r)
         beam::solve(b, sol);
         const beam::CheckResult c = beam::check(sol, s.edges, s.fy, s.limit);
 
-        BeamTexts shown(n);
+        thread_local BeamTexts shown;
+        shown.reset(n);
         auto set = [&](V v, double value) { r.values[v] = shown(value); };
         auto setSection = [&](V v, SectionCache::Text t, double value) {
             r.values[v] = cache.shown(t, value);
