@@ -638,7 +638,8 @@ void solve(const Beam &beam, Solution &sol)
         takeM(pc.M[0], pc.x0);
         takeM(polyAt(pc.M, 3, pc.h), br[p + 1]);
         takeW(j, pc.w[0], pc.x0);
-        // w and V at the end are the piece's polynomials at h, as advance() left them.
+        // w and V at the end as advance() left them, to the bit the polynomials at h (its M
+        // is in N*mm, so M is evaluated here).
         takeW(j, s.pieceEnd[p].w, br[p + 1]);
         considerAbs(sol.vAbsMax_, pc.V[0], pc.x0);
         if (pc.V[2] != 0) {

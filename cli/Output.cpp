@@ -22,8 +22,9 @@ Output::~Output() noexcept
         std::fwrite(buffer_.get(), 1, used_, file_);
 }
 
-void Output::append(std::string_view s)
+std::pair<char *, char *> Output::appendAt(char *at, std::string_view s)
 {
+    used_ = static_cast<std::size_t>(at - buffer_.get());
     if (used_ + s.size() + 16 > capacity_) {
         const std::size_t capacity = std::max(2 * capacity_, used_ + s.size() + 16);
         auto larger = std::make_unique_for_overwrite<char[]>(capacity);
@@ -38,13 +39,7 @@ void Output::append(std::string_view s)
     used_ += s.size();
     if (used_ >= kChunk)
         flush();
-}
-
-std::pair<char *, char *> Output::appendAt(Output &out, char *at, std::string_view s)
-{
-    out.used_ = static_cast<std::size_t>(at - out.buffer_.get());
-    out.append(s);
-    return {out.buffer_.get() + out.used_, out.buffer_.get() + out.limit_};
+    return {buffer_.get() + used_, buffer_.get() + limit_};
 }
 
 void Output::flush()

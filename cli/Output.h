@@ -75,7 +75,7 @@ public:
         // Out of line and given values only, so that the cursor's address never escapes.
         void slow(std::string_view s)
         {
-            const auto [p, end] = Output::appendAt(out_, p_, s);
+            const auto [p, end] = out_.appendAt(p_, s);
             p_ = p;
             end_ = end;
         }
@@ -117,9 +117,9 @@ private:
             to[n - 1] = from[n - 1];
         }
     }
-    void append(std::string_view s);
-    // append() for a cursor at `at`; returns its new position and end.
-    static std::pair<char *, char *> appendAt(Output &out, char *at, std::string_view s);
+    // A piece that does not go in line, for a cursor at `at` (growing the buffer or writing
+    // it out first); returns the cursor's new position and end.
+    std::pair<char *, char *> appendAt(char *at, std::string_view s);
 
     std::FILE *file_; // nullptr: keep everything (tests, fuzzing)
     // Not cleared when made: a single calculation touches only the pages it writes.

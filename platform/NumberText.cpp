@@ -22,16 +22,6 @@ namespace {
 
 constexpr int kDigits = 15;
 
-// "00" to "99", for writing digits two at a time.
-constexpr auto kPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
 // The magnitude rounded to kDigits significant digits: digits[0..count) without
 // trailing zeros, and the exponent e for which the value is 0.d1d2... x 10^e.
 struct Rounded {
@@ -179,6 +169,14 @@ bool scaledFits(double magnitude, Rounded &r)
             --s;
         }
         // Two digits at a time, in 32-bit arithmetic: eight digits, then seven.
+        static constexpr auto kPairs = [] {
+            std::array<char, 200> pairs{};
+            for (int i = 0; i < 100; ++i) {
+                pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+                pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+            }
+            return pairs;
+        }();
         auto high = static_cast<std::uint32_t>(m / 100'000'000),
              low = static_cast<std::uint32_t>(m % 100'000'000);
         for (int i = kDigits - 2; i >= 7; i -= 2, low /= 100)

@@ -52,8 +52,8 @@ std::string FloatToStr(double value, char decimalSeparator);
 std::string decimalText(bool negative, std::string_view digits, int exponent, char decimalSeparator);
 NumberText decimalNumberText(bool negative, std::string_view digits, int exponent, char decimalSeparator);
 
-// The same for +-whole x 10^-places (0 < whole < 10^15, places >= 0) when that text is in
-// fixed notation (from 0.0001 up); false otherwise, leaving text as it was.
+// The same for +-whole x 10^-places (0 < whole < 10^15, 0 <= places <= 8) when that text
+// is in fixed notation (from 0.0001 up); false otherwise, leaving text as it was.
 bool wholeNumberText(bool negative, std::uint64_t whole, int places, char decimalSeparator, NumberText &text);
 
 // Converts input text to the nearest double. Raises EConvertError ("'<text>' is not a
