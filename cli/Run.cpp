@@ -374,13 +374,14 @@ int runBeam(const Options &o, const BeamInput &beam, std::string_view version, O
     const ReportOptions reports = reportsOf(o, version, output);
     if (!writesToStandardOutput(reports)) {
         const Format format = o.format.value_or(Format::Text);
-        writeBeamHeader(format, output);
+        writeBeamHeader(format, output, beam.designOptions.on);
         writeBeam(format, beam, result, output);
     }
     if (!o.reports.diagram.empty() && result.solution)
         deliver(reports, o.reports.diagram, beamDiagramCsv(*result.solution, o.defaults.precision));
     writeBeamReport(reports, beam, result);
-    return result.error.empty() ? kOk : kRowError;
+    // A check not covered has no result to stand on.
+    return result.error.empty() && result.verdict != "not covered" ? kOk : kRowError;
 }
 
 int runOptions(const Options &o, std::string_view version, std::FILE *in, Output &output)
