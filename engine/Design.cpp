@@ -356,6 +356,16 @@ void bendingShear(const d::Combinations &c, d::Rule rule, const std::vector<doub
 
 } // namespace
 
+std::vector<SectionDesignValue> sectionDesignValues(const StandardSection &section)
+{
+    const DesignProperties p = designProperties(section);
+    return {{"W_pl", "mm³", p.Wpl_y},
+            {"I_z", "mm⁴", p.Iz},
+            {"I_t", "mm⁴", p.It},
+            {"I_w", "mm⁶", p.Iw},
+            {"A_v", "mm²", p.Av_z}};
+}
+
 std::pair<std::string_view, std::string_view> splitAction(std::string_view text)
 {
     const std::size_t at = text.find('@');

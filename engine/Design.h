@@ -9,6 +9,7 @@
 #include "beam/Beam.h"
 #include "design/Annex.h"
 #include "design/Combinations.h"
+#include "sections/DesignProperties.h"
 
 #include <optional>
 #include <string>
@@ -97,6 +98,15 @@ void designBeam(const BeamInput &in, const beam::Beam &solved, double E, BeamRes
 // --select: every section of the families, lightest first, designed as `in` (without its
 // section) until one passes; result is that one's, with selected, candidates and next_lighter.
 void selectSection(const BeamInput &in, BeamResult &result);
+
+// The design properties of a standard section in its record (--list-profiles FAMILY,
+// kurvex.section): W_pl (mm³), I_z (mm⁴), I_t (mm⁴), I_w (mm⁶), A_v (mm², 6.2.6(3) without
+// η), each with the reason where the family has none.
+struct SectionDesignValue {
+    std::string_view key, unit;
+    DesignValue value;
+};
+std::vector<SectionDesignValue> sectionDesignValues(const StandardSection &section);
 
 // The record's keys in text, CSV and JSON, beside the beam's; `precision` as the beam's.
 struct DesignLine {
