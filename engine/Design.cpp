@@ -273,7 +273,18 @@ void ltbSegments(const BeamInput &in, const beam::Beam &b, const d::Combinations
             seg.buckles = cm.buckles;
             if (cm.buckles) {
                 seg.mcr = cm.mcr;
-                seg.c1 = d::equivalentC1(section, segment);
+                // C1 over the closed form of a uniform moment, which the mesh matches to
+                // 0.0002 % (README), sparing an eigenvalue analysis a segment; at the
+                // centroid the analysis above is the one C1 needs.
+                const double atCentroid = zg == 0 ? cm.mcr
+                                                  : d::criticalMoment(section,
+                                                                      [&] {
+                                                                          d::LtbSegment centred = segment;
+                                                                          centred.zg = 0;
+                                                                          return centred;
+                                                                      }())
+                                                        .mcr;
+                seg.c1 = atCentroid / d::mcrUniform(section, segment.length);
                 d::LtbInput li;
                 li.W = res.W;
                 li.fy = fy;

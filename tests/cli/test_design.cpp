@@ -108,7 +108,7 @@ TEST(DesignLtb, PublishedIpe450UnderUniformMoment)
     EXPECT_NEAR(s.lambda, 0.470, 0.0005);
     EXPECT_EQ(s.curve, 'c');
     EXPECT_NEAR(s.chi, 0.961, 0.0005);
-    EXPECT_NEAR(s.c1, 1.0, 1e-6);
+    EXPECT_NEAR(s.c1, 1.0, 1e-5); // over the closed form: the mesh is 2e-6 stiffer
     EXPECT_EQ(s.kcFrom, "uniform moment");
     EXPECT_NEAR(s.chiMod, s.chi, 1e-12);
     EXPECT_NEAR(s.u, s.mEd / s.mbRd, 1e-12);
