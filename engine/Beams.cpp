@@ -580,7 +580,7 @@ void solveBeam(const BeamInput &in, BeamResult &r)
         if (!why.empty())
             r.warning = why + ": outside small-deflection linear elasticity, the results are not reliable";
         if (design)
-            designBeam(in, b, s.E, r);
+            designBeam(in, b, s.E, cache.record(), r);
         r.solution = std::move(sol);
     } catch (const std::exception &e) {
         r.clear();

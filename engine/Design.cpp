@@ -398,7 +398,7 @@ void checkDesignOptions(const BeamInput &in, Dialect dialect)
             throw UsageError(nameOf(key, dialect) + " applies only with " + nameOf("design", dialect));
 }
 
-void designBeam(const BeamInput &in, const beam::Beam &b, double E, BeamResult &result)
+void designBeam(const BeamInput &in, const beam::Beam &b, double E, const profil &record, BeamResult &result)
 {
     DesignRecord &r = result.designRecord;
     r.clear();
@@ -416,15 +416,6 @@ void designBeam(const BeamInput &in, const beam::Beam &b, double E, BeamResult &
              " does not apply with --design: fy is the steel grade's for the thickness (EN 1993-1-1 "
              "Table 3.1)");
 
-    thread_local profil record;
-    {
-        RowInput sectionOnly = in.row;
-        sectionOnly.loadCase = 0;
-        sectionOnly.beamSection = true;
-        Result section;
-        calculate(sectionOnly, section);
-        record = section.record;
-    }
     DesignSection s;
     try {
         s = designSection(in.row, record);

@@ -7,6 +7,7 @@
 // families (--select). The inputs are kept as texts and read when the beam is designed, so
 // that a bad one is that beam's error.
 #include "beam/Beam.h"
+#include "calc/Profil.h"
 #include "design/Annex.h"
 #include "design/Combinations.h"
 #include "sections/DesignProperties.h"
@@ -91,9 +92,11 @@ struct DesignRecord {
 };
 
 // Designs the beam `solved` (the beam as solved, self-weight last when given) of `in` into
-// result.designRecord, and sets result.verdict. Throws std::runtime_error naming a bad
-// input or what is not covered before any check could be made.
-void designBeam(const BeamInput &in, const beam::Beam &solved, double E, BeamResult &result);
+// result.designRecord, and sets result.verdict; `record` is the section as the calculation
+// read it (the plain I's dimensions). Throws std::runtime_error naming a bad input or what
+// is not covered before any check could be made.
+void designBeam(const BeamInput &in, const beam::Beam &solved, double E, const profil &record,
+                BeamResult &result);
 
 // --select: every section of the families, lightest first, designed as `in` (without its
 // section) until one passes; result is that one's, with selected, candidates and next_lighter.
