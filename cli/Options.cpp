@@ -90,12 +90,12 @@ Options parseOptions(std::span<char *const> args)
     for (std::string_view name : kOptionNames) {
         if (name == "help" || name == "version" || name == "list-profiles" || name == "self-weight" ||
             name == "shear-deformation" || name == "support" || name == "hinge" || name == "load" ||
-            name == "at")
+            name == "at" || name == "design" || name == "restraint")
             continue;
         app.add_option("--" + std::string(name), single[std::string(name)])
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
-    std::vector<std::string> supports, hinges, loads, at, values;
+    std::vector<std::string> supports, hinges, loads, at, values, restraints;
     auto repeatable = [&](const char *name, std::vector<std::string> &into) {
         app.add_option(name, into)
             ->allow_extra_args(false)
@@ -105,6 +105,8 @@ Options parseOptions(std::span<char *const> args)
     repeatable("--hinge", hinges);
     repeatable("--load", loads);
     repeatable("--at", at);
+    repeatable("--restraint", restraints);
+    app.add_flag("--design", o.beam.designOptions.on);
     app.add_flag("--self-weight", o.beam.selfWeight);
     app.add_flag("--shear-deformation", o.beam.shearDeformation);
     app.add_option("values", values); // NAME=VALUE
@@ -156,8 +158,20 @@ Options parseOptions(std::span<char *const> args)
     }
     for (const std::string &s : supports)
         o.beam.supports.push_back(parseSupport(s));
-    for (const std::string &l : loads)
-        o.beam.loads.push_back(parseLoad(l));
+    // An action after '@' is read by the design, and let be without it.
+    for (const std::string &l : loads) {
+        const auto [load, action] = splitAction(stable(args, l));
+        o.beam.loads.push_back(parseLoad(load));
+        o.beam.actionTexts.push_back({action, {}});
+    }
+    for (const std::string &r : restraints)
+        o.beam.designOptions.restraints.push_back(stable(args, r));
+    for (auto [name, into] : {std::pair{"combination", &o.beam.designOptions.combination},
+                              std::pair{"annex", &o.beam.designOptions.annex},
+                              std::pair{"load-level", &o.beam.designOptions.loadLevel},
+                              std::pair{"select", &o.beam.designOptions.select}})
+        if (auto v = given(name))
+            *into = *v;
     for (const std::string &h : hinges)
         o.beam.hinges.push_back(parseNumber("--hinge", h));
     for (const std::string &x : at)
@@ -190,7 +204,7 @@ Options parseOptions(std::span<char *const> args)
         for (const auto &[given, name] :
              {std::pair{o.beam.selfWeight, "--self-weight"},
               std::pair{o.beam.shearDeformation, "--shear-deformation"}, std::pair{o.beam.G.has_value(), "G"},
-              std::pair{o.beam.nu.has_value(), "nu"}})
+              std::pair{o.beam.designOptions.on, "--design"}, std::pair{o.beam.nu.has_value(), "nu"}})
             if (given)
                 throw UsageError(
                     std::string(name) +
@@ -204,7 +218,7 @@ Options parseOptions(std::span<char *const> args)
         throw UsageError("--beams reads beams given by supports and loads; --case does not apply");
     if (!o.beam.at.empty() && !generalBeam && o.mode != Options::Mode::Beams)
         throw UsageError("--at needs a beam given by --support and --load");
-    if (o.mode == Options::Mode::Calculate && !o.defaults.shape)
+    if (o.mode == Options::Mode::Calculate && !o.defaults.shape && !o.beam.designOptions.select)
         throw UsageError("no shape: give --shape SHAPE, or --batch FILE");
     if (generalBeam && o.mode == Options::Mode::Calculate) { // its inputs are the command line's fault
         BeamInput b = o.beam;

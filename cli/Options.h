@@ -32,10 +32,32 @@ struct Options {
 };
 
 // Every long option, without its "--"; what is not here is an unknown option.
-inline constexpr std::array<std::string_view, 20> kOptionNames = {
-    "shape",       "profile",           "case", "precision", "material",      "format",  "batch", "report",
-    "lang",        "diagram",           "help", "version",   "list-profiles", "support", "hinge", "load",
-    "self-weight", "shear-deformation", "at",   "beams"};
+inline constexpr std::array<std::string_view, 26> kOptionNames = {"shape",
+                                                                  "profile",
+                                                                  "case",
+                                                                  "precision",
+                                                                  "material",
+                                                                  "format",
+                                                                  "batch",
+                                                                  "report",
+                                                                  "lang",
+                                                                  "diagram",
+                                                                  "help",
+                                                                  "version",
+                                                                  "list-profiles",
+                                                                  "support",
+                                                                  "hinge",
+                                                                  "load",
+                                                                  "self-weight",
+                                                                  "shear-deformation",
+                                                                  "at",
+                                                                  "beams",
+                                                                  "design",
+                                                                  "combination",
+                                                                  "annex",
+                                                                  "restraint",
+                                                                  "load-level",
+                                                                  "select"};
 
 // Throws UsageError. The views point into args.
 Options parseOptions(std::span<char *const> args);

@@ -197,8 +197,10 @@ Usage:
               [--load KIND:... ...] [--self-weight] [--shear-deformation] [--at X ...]
               [--precision N] [--material NAME] [--format text|csv|json]
               [--report FILE.pdf] [--lang de|en] [--diagram FILE.csv|-] [NAME=VALUE ...]
+              [--design [--combination 6.10|6.10ab] [--annex EN|DE|UK] [--restraint X|continuous ...]
+               [--load-level top|centroid|bottom] [--select FAMILIES]]
   kurvex-calc --beams FILE|- [--shape SHAPE|--profile NAME] [--precision N]
-              [--material NAME] [--format json|csv] [NAME=VALUE ...]
+              [--material NAME] [--format json|csv] [--design] [NAME=VALUE ...]
   kurvex-calc --list-profiles [FAMILY]
   kurvex-calc --help | --version
 
@@ -275,10 +277,34 @@ They take no defaults: L, the shape's every dimension (or --profile) and E or --
 --shear-deformation  adds the shear part of the deflection; needs G=MPa (G > 0) or
                nu= (-1 < nu <= 0.5), not both
 --at X         V, M, theta, w at X (both sides where they jump)
+--design       the steel design to EN 1990 and EN 1993-1-1 (S235, S355): every load
+               names its action, --load udl:0:9000:5000@G, point:2500:15000@Q:B
+               (G permanent, Q or Q:A..Q:H imposed, S snow, W wind; JSON "action",
+               "category"); self-weight is G. ULS 6.10 with pattern loading span by
+               span, the exact envelope of M, V, w with the combination of each
+               extreme; the class, M_c_Rd, V_c_Rd, bending and shear, lateral-
+               torsional buckling per segment (M_cr by eigenvalue analysis), the
+               deflection (characteristic, limit=). Keys: section steel fy fy_rule
+               class class_part M_Ed_max x_M_Ed_max M_Ed_min x_M_Ed_min V_Ed x_V_Ed
+               M_c_Rd V_c_Rd u_bending u_shear u_bending_shear u_ltb segments (x1 x2
+               M_Ed M_cr C1 lambda_LT chi_LT chi_LT_mod M_b_Rd u_ltb) u_deflection
+               u_max governing annex gamma_M0 gamma_M1; verdict ok, fails or "not
+               covered" (class 4, shear buckling, LTB other than of I and H sections;
+               timber, aluminium: not covered yet), which is exit status 1
+--combination 6.10|6.10ab  6.10 (default) or the less favourable of 6.10a and 6.10b
+--annex EN|DE|UK  the nationally determined parameters (default EN, recommended)
+--restraint X|continuous  a lateral restraint of the compression flange at X (mm);
+               supports are forks; continuous: held throughout, no LTB
+--load-level top|centroid|bottom  where the loads act for M_cr (default top)
+--select FAMILIES  IPE or IPE,HEA,...: the lightest section that passes, with
+               selected, candidates, next_lighter (next_lighter_u_max,
+               next_lighter_governing); none passes: the beam's error
 --beams FILE   one JSON object per line (id, shape or profile, dimensions, material, L,
                E, rho, supports [{x, type, k, kr, settle}], hinges [x], loads [{type,
-               x or x1 x2, F, q, q1 q2 or M, side}], self_weight, shear_deformation, G,
-               nu, fy, limit, at [x], precision); a bad line, an unknown key at any
+               x or x1 x2, F, q, q1 q2 or M, side, action, category}], self_weight,
+               shear_deformation, G, nu, fy, limit, at [x], precision, design,
+               combination, annex, restraints [x] or "continuous", load_level,
+               select); a bad line, an unknown key at any
                depth, is that beam's error. '-' reads standard input, each beam
                answered as its line comes.
                A beam's results: its section (shape, profile, overridden), E, rho;
@@ -374,13 +400,14 @@ int runBeam(const Options &o, const BeamInput &beam, std::string_view version, O
     const ReportOptions reports = reportsOf(o, version, output);
     if (!writesToStandardOutput(reports)) {
         const Format format = o.format.value_or(Format::Text);
-        writeBeamHeader(format, output);
+        writeBeamHeader(format, output, beam.designOptions.on);
         writeBeam(format, beam, result, output);
     }
     if (!o.reports.diagram.empty() && result.solution)
         deliver(reports, o.reports.diagram, beamDiagramCsv(*result.solution, o.defaults.precision));
     writeBeamReport(reports, beam, result);
-    return result.error.empty() ? kOk : kRowError;
+    // A check not covered has no result to stand on.
+    return result.error.empty() && result.verdict != "not covered" ? kOk : kRowError;
 }
 
 int runOptions(const Options &o, std::string_view version, std::FILE *in, Output &output)

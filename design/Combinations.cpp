@@ -122,7 +122,8 @@ Combinations::Combinations(const beam::Beam &beam, std::span<const Action> actio
     if (actions.size() != beam.loads.size())
         throw CombinationError("each load needs an action: " + std::to_string(beam.loads.size()) +
                                " loads, " + std::to_string(actions.size()) + " actions");
-    std::vector<Action> own(actions.begin(), actions.end());
+    std::vector<Action> &own = actions_;
+    own.assign(actions.begin(), actions.end());
     for (Action &a : own) {
         if (a.kind != ActionKind::Imposed)
             a.category = 0;
@@ -286,6 +287,66 @@ std::string Combinations::describe(const Scheme &scheme, bool gFavourable, const
 
 EnvelopeExtreme Combinations::extreme(Effect effect, Target target, Rule rule) const
 {
+    if (intervals_.empty())
+        return {};
+    return extreme(effect, target, rule, {intervals_.front().x0, intervals_.back().x0 + intervals_.back().h});
+}
+
+double Combinations::unitAt(Effect effect, int unit, double x, bool fromLeft) const
+{
+    const Interval &in = intervalAt(x, fromLeft);
+    int degree = 0;
+    const double *c = coefficients(in.units[unit], effect, degree);
+    return beam::polyAt(c, degree, x - in.x0);
+}
+
+const Combinations::Interval &Combinations::intervalAt(double x, bool fromLeft) const
+{
+    std::size_t i = 0;
+    while (i + 1 < intervals_.size() &&
+           (fromLeft ? intervals_[i].x0 + intervals_[i].h < x : intervals_[i + 1].x0 <= x))
+        ++i;
+    return intervals_[i];
+}
+
+EnvelopeExtreme Combinations::extreme(Effect effect, Target target, Rule rule, const Range &range) const
+{
+    if (intervals_.empty())
+        return {};
+    // The pieces within the range, in their own t, less the datum's line for each unit.
+    std::vector<Interval> pieces;
+    const int nu0 = units();
+    std::vector<double> d0(nu0), d1(nu0);
+    if (effect == Effect::w && range.datum != Range::Datum::None)
+        for (int u = 0; u < nu0; ++u) {
+            const double xa = range.datum == Range::Datum::Level ? range.level : range.x1;
+            d0[u] = unitAt(effect, u, xa, false);
+            d1[u] = range.datum == Range::Datum::Level
+                        ? 0
+                        : (unitAt(effect, u, range.x2, true) - d0[u]) / (range.x2 - range.x1);
+        }
+    for (const Interval &whole : intervals_) {
+        const double ta = std::max(0.0, range.x1 - whole.x0), tb = std::min(whole.h, range.x2 - whole.x0);
+        if (!(tb > ta))
+            continue;
+        Interval in = whole;
+        in.x0 = whole.x0 + ta;
+        in.h = tb - ta;
+        for (int u = 0; u < nu0; ++u) {
+            Poly &q = in.units[u];
+            shift(q.V, 2, ta);
+            shift(q.M, 3, ta);
+            shift(q.w, 5, ta);
+            if (effect == Effect::w && range.datum != Range::Datum::None) {
+                const double xa = range.datum == Range::Datum::Level ? range.level : range.x1;
+                q.w[0] -= d0[u] + d1[u] * (in.x0 - xa);
+                q.w[1] -= d1[u];
+            }
+        }
+        pieces.push_back(std::move(in));
+    }
+    if (pieces.empty())
+        return {};
     const std::vector<Scheme> all = schemes(rule);
     const double sign = target == Target::Max ? 1 : -1;
     const int nu = units();
@@ -331,7 +392,7 @@ EnvelopeExtreme Combinations::extreme(Effect effect, Target target, Rule rule) c
 
     std::vector<double> cuts;
     double roots[5];
-    for (const Interval &in : intervals_) {
+    for (const Interval &in : pieces) {
         cuts.assign({0.0, in.h});
         for (int u = 0; u < nu; ++u) {
             int degree = 0;
@@ -371,9 +432,74 @@ EnvelopeExtreme Combinations::extreme(Effect effect, Target target, Rule rule) c
         }
         consider(in, in.h);
     }
+    return {sign * best.score,
+            best.x,
+            describe(all[best.scheme], best.gFavourable, best.on),
+            {best.scheme, best.gFavourable, best.on}};
+}
+
+std::pair<double, double> Combinations::at(Effect effect, Rule rule, double x, bool fromLeft) const
+{
     if (intervals_.empty())
-        return {};
-    return {sign * best.score, best.x, describe(all[best.scheme], best.gFavourable, best.on)};
+        return {0, 0};
+    const std::vector<Scheme> all = schemes(rule);
+    std::vector<double> values(units());
+    for (int u = 0; u < units(); ++u)
+        values[u] = unitAt(effect, u, x, fromLeft);
+    return bounds(all, values);
+}
+
+std::pair<double, double> Combinations::bounds(const std::vector<Scheme> &all,
+                                               const std::vector<double> &at) const
+{
+    const int nu = units();
+    const int nr = static_cast<int>(regions_.size());
+    double hi = -INFINITY, lo = INFINITY;
+    for (const Scheme &s : all) {
+        double up = std::max(s.gSup * at[0], s.gInf * at[0]);
+        double down = std::min(s.gSup * at[0], s.gInf * at[0]);
+        for (int u = 1; u < nu; ++u) {
+            const double term = s.factor[(u - 1) / nr] * at[u];
+            (term > 0 ? up : down) += term;
+        }
+        hi = std::max(hi, up);
+        lo = std::min(lo, down);
+    }
+    return {hi, lo};
+}
+
+beam::Beam Combinations::combined(const beam::Beam &beam, Rule rule, const Pattern &pattern) const
+{
+    const std::vector<Scheme> all = schemes(rule);
+    if (pattern.scheme < 0 || pattern.scheme >= static_cast<int>(all.size()) ||
+        beam.loads.size() != actions_.size())
+        throw CombinationError("the pattern is not one of this beam's combinations");
+    const Scheme &s = all[static_cast<std::size_t>(pattern.scheme)];
+    const double g = pattern.gFavourable ? s.gInf : s.gSup;
+    auto scaled = [](beam::Load l, double f) {
+        l.v1 *= f;
+        l.v2 *= f;
+        return l;
+    };
+    beam::Beam out = beam;
+    out.loads.clear();
+    for (beam::Support &sup : out.supports)
+        sup.settle *= g;
+    for (std::size_t i = 0; i < actions_.size(); ++i)
+        if (actions_[i].kind == ActionKind::Permanent)
+            out.loads.push_back(scaled(beam.loads[i], g));
+    const std::size_t nr = regions_.size();
+    beam::Load part;
+    for (std::size_t a = 0; a < variables_.size(); ++a)
+        for (std::size_t r = 0; r < nr; ++r) {
+            if (a * nr + r >= pattern.on.size() || !pattern.on[a * nr + r])
+                continue;
+            for (std::size_t i = 0; i < actions_.size(); ++i)
+                if (actions_[i] == variables_[a] &&
+                    clip(beam.loads[i], regions_[r].x1, regions_[r].x2, r + 1 == nr, part))
+                    out.loads.push_back(scaled(part, s.factor[a]));
+        }
+    return out;
 }
 
 EnvelopeCurve Combinations::curve(Effect effect, Rule rule, int n) const
@@ -385,7 +511,6 @@ EnvelopeCurve Combinations::curve(Effect effect, Rule rule, int n) const
         return out;
     const std::vector<Scheme> all = schemes(rule);
     const int nu = units();
-    const int nr = static_cast<int>(regions_.size());
     const double L = intervals_.back().x0 + intervals_.back().h;
     std::vector<double> at(nu);
     std::size_t i = 0;
@@ -399,17 +524,7 @@ EnvelopeCurve Combinations::curve(Effect effect, Rule rule, int n) const
             const double *c = coefficients(in.units[u], effect, degree);
             at[u] = beam::polyAt(c, degree, x - in.x0);
         }
-        double hi = -INFINITY, lo = INFINITY;
-        for (const Scheme &s : all) {
-            double up = std::max(s.gSup * at[0], s.gInf * at[0]);
-            double down = std::min(s.gSup * at[0], s.gInf * at[0]);
-            for (int u = 1; u < nu; ++u) {
-                const double term = s.factor[(u - 1) / nr] * at[u];
-                (term > 0 ? up : down) += term;
-            }
-            hi = std::max(hi, up);
-            lo = std::min(lo, down);
-        }
+        const auto [hi, lo] = bounds(all, at);
         out.x.push_back(x);
         out.max.push_back(hi);
         out.min.push_back(lo);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kurvex::design {
@@ -53,11 +54,29 @@ enum class Rule { Uls610, Uls610ab, SlsCharacteristic };
 enum class Effect { M, V, w };
 enum class Target { Max, Min };
 
+// Which scheme of a rule and which pattern of the variable actions gives an extreme.
+struct Pattern {
+    int scheme = 0;           // index into Combinations::schemes(rule)
+    bool gFavourable = false; // the permanent actions with gammaGinf
+    std::vector<char> on;     // variable action a on region r: on[a * regions + r]
+};
+
 struct EnvelopeExtreme {
     double value = 0;
     double x = 0;
     // Which combination and pattern gives it, in words.
     std::string combination;
+    Pattern pattern;
+};
+
+// Where an extreme is looked for: [x1, x2] of the beam, and for a deflection check the line
+// it is measured from: the chord through w(x1) and w(x2) (a span between its supports), or
+// the level of w at `x1` alone (an overhang from its support).
+struct Range {
+    enum class Datum { None, Chord, Level };
+    double x1 = 0, x2 = 0;
+    Datum datum = Datum::None;
+    double level = 0; // x of the support an overhang is measured from (Level)
 };
 
 // The envelope's two curves at n evenly spaced x (right-continuous; at x = L from the left).
@@ -86,6 +105,15 @@ public:
 
     // The exact extreme over x, every combination of the rule and every pattern.
     EnvelopeExtreme extreme(Effect effect, Target target, Rule rule = Rule::Uls610) const;
+    // The same within a range of the beam, w measured from the range's datum.
+    EnvelopeExtreme extreme(Effect effect, Target target, Rule rule, const Range &range) const;
+    // The envelope's largest and smallest value at x, from the left or from the right of
+    // a jump (at x = 0 from the right, at x = L from the left whatever is asked).
+    std::pair<double, double> at(Effect effect, Rule rule, double x, bool fromLeft) const;
+    // The loads of one combination and pattern, factored, on the beam given to the
+    // constructor: the permanent ones (and the settlements) by their factor, each variable
+    // load on the regions where the pattern puts its action.
+    beam::Beam combined(const beam::Beam &beam, Rule rule, const Pattern &pattern) const;
     // The envelope at x for drawing; n >= 2.
     EnvelopeCurve curve(Effect effect, Rule rule = Rule::Uls610, int n = 201) const;
 
@@ -114,10 +142,14 @@ private:
     };
 
     int units() const { return 1 + static_cast<int>(variables_.size() * regions_.size()); }
+    const Interval &intervalAt(double x, bool fromLeft) const;
+    double unitAt(Effect effect, int unit, double x, bool fromLeft) const;
+    std::pair<double, double> bounds(const std::vector<Scheme> &all, const std::vector<double> &at) const;
     std::string describe(const Scheme &scheme, bool gFavourable, const std::vector<char> &on) const;
 
     std::vector<Region> regions_;
     std::vector<Action> variables_;
+    std::vector<Action> actions_; // of each load, categories checked
     std::vector<Interval> intervals_;
     Factors factors_;
 };

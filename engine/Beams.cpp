@@ -20,6 +20,7 @@
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <tuple>
 
 namespace kurvex::engine {
 
@@ -341,6 +342,7 @@ void BeamResult::clear()
         solution.reset();
     }
     L = 0;
+    designRecord.clear();
 }
 
 bool isGeneralBeam(const BeamInput &in)
@@ -420,6 +422,16 @@ beam::Load parseLoad(std::string_view text)
 
 void solveBeam(const BeamInput &in, BeamResult &r)
 {
+    if (in.designOptions.on && in.designOptions.select) {
+        try {
+            checkBeam(in, in.dialect);
+            selectSection(in, r);
+        } catch (const std::exception &e) {
+            r.clear();
+            r.error = e.what();
+        }
+        return;
+    }
     r.clear();
     const int n = in.row.precision;
     try {
@@ -454,7 +466,10 @@ void solveBeam(const BeamInput &in, BeamResult &r)
         }
         beam::Solution &sol = r.storage_;
         beam::solve(b, sol);
-        const beam::CheckResult c = beam::check(sol, s.edges, s.fy, s.limit);
+        // The design checks its own way (designBeam): no characteristic stress check beside it.
+        const bool design = in.designOptions.on;
+        const beam::CheckResult c =
+            beam::check(sol, s.edges, design ? std::nullopt : s.fy, design ? std::nullopt : s.limit);
 
         thread_local BeamTexts shown;
         shown.reset(n);
@@ -532,8 +547,8 @@ void solveBeam(const BeamInput &in, BeamResult &r)
         for (const beam::SpanCheck &sc : c.spans)
             r.spans.push_back({shown(sc.span.x1), shown(sc.span.x2), shown(sc.length),
                                shown(noiseless(sc.span.wAbsMax.value, wScale)), shown(sc.span.wAbsMax.x),
-                               s.limit ? shown(sc.limit) : NumberText(),
-                               s.limit ? ratio(sc.utilisation, n) : NumberText(), sc.span.overhang,
+                               s.limit && !design ? shown(sc.limit) : NumberText(),
+                               s.limit && !design ? ratio(sc.utilisation, n) : NumberText(), sc.span.overhang,
                                shown(noiseless(sc.wRelative, wScale)), shown(sc.xRelative)});
         for (double x : in.at) {
             BeamResult::At a;
@@ -564,6 +579,8 @@ void solveBeam(const BeamInput &in, BeamResult &r)
             why += std::string(why.empty() ? "" : " and ") + "the strain is over fy/E";
         if (!why.empty())
             r.warning = why + ": outside small-deflection linear elasticity, the results are not reliable";
+        if (design)
+            designBeam(in, b, s.E, cache.record(), r);
         r.solution = std::move(sol);
     } catch (const std::exception &e) {
         r.clear();
@@ -672,6 +689,8 @@ void jsonBeam(const BeamInput &in, const BeamResult &r, Output &output)
         out << '}';
     }
     out << ']';
+    if (in.designOptions.on)
+        out << std::string_view(designJson(r.designRecord, in.row.precision));
     // The words: a JSON string, or null where there is none.
     for (const auto &[key, word] :
          {std::pair<std::string_view, const std::string &>{"overridden", r.overridden},
@@ -737,6 +756,8 @@ void csvBeam(const BeamInput &in, const BeamResult &r, Output &out)
     csvField(r.warning, out);
     out << ',';
     csvField(r.error, out);
+    if (in.designOptions.on)
+        out << designCsv(r.designRecord, in.row.precision);
     out << '\n';
 }
 
@@ -793,6 +814,9 @@ void textBeam(const BeamInput &in, const BeamResult &r, Output &out)
                 line("at x " + a.x + " mm", values(a.right), {});
             }
         }
+        if (in.designOptions.on)
+            for (const DesignLine &d : designText(r.designRecord, in.row.precision))
+                line(d.key, d.value, d.unit);
     }
     if (!r.overridden.empty())
         line("overridden", r.overridden, {});
@@ -812,7 +836,7 @@ void textBeam(const BeamInput &in, const BeamResult &r, Output &out)
 
 } // namespace
 
-void writeBeamHeader(Format format, Output &out)
+void writeBeamHeader(Format format, Output &out, bool design)
 {
     if (format != Format::Csv)
         return;
@@ -820,7 +844,10 @@ void writeBeamHeader(Format format, Output &out)
     for (const BeamValue &v : kBeamValues)
         out << ',' << v.key;
     out << ",reactions,spans,spans_relative,at,overridden,material,check_geometry,governing_edge,verdict,"
-           "warning,error\n";
+           "warning,error";
+    if (design)
+        out << designCsvHeader();
+    out << '\n';
 }
 
 void writeBeam(Format format, const BeamInput &in, const BeamResult &r, Output &out)
@@ -955,7 +982,7 @@ std::string itemName(const char *kind, std::size_t i)
 
 // The members a support or a load may have, found in one pass over its object; of a name
 // given twice the last counts. A name that neither has is an error naming it.
-enum class ItemField { Type, X, K, X1, X2, F, Q, Q1, Q2, M, Kr, Settle, Side, Count };
+enum class ItemField { Type, X, K, X1, X2, F, Q, Q1, Q2, M, Kr, Settle, Side, Action, Category, Count };
 
 [[gnu::always_inline]] inline std::optional<ItemField> itemField(std::string_view key)
 {
@@ -990,6 +1017,12 @@ enum class ItemField { Type, X, K, X1, X2, F, Q, Q1, Q2, M, Kr, Settle, Side, Co
     case 6:
         if (key == "settle")
             return Settle;
+        if (key == "action")
+            return Action;
+        break;
+    case 8:
+        if (key == "category")
+            return Category;
         break;
     }
     return std::nullopt;
@@ -1009,6 +1042,7 @@ public:
                 given_ |= 1u << static_cast<unsigned>(*field);
             });
     }
+    bool given(ItemField field) const { return given_ & bit(field); }
     const typename J::Ref &operator[](ItemField field) const
     {
         return values_[static_cast<std::size_t>(field)];
@@ -1016,7 +1050,8 @@ public:
     // A member the item's type does not take is an error rather than a value let be.
     void onlyThese(std::initializer_list<ItemField> used, std::string_view type, const char *usedNames) const
     {
-        unsigned allowed = 1u << static_cast<unsigned>(ItemField::Type);
+        // A load's action goes with every type of load.
+        unsigned allowed = bit(ItemField::Type) | bit(ItemField::Action) | bit(ItemField::Category);
         for (ItemField f : used)
             allowed |= 1u << static_cast<unsigned>(f);
         if (const unsigned extra = given_ & ~allowed) {
@@ -1028,7 +1063,8 @@ public:
 
 private:
     static constexpr std::array<std::string_view, static_cast<std::size_t>(ItemField::Count)> kNames = {
-        "type", "x", "k", "x1", "x2", "F", "q", "q1", "q2", "M", "kr", "settle", "side"};
+        "type", "x", "k",  "x1",     "x2",   "F",      "q",       "q1",
+        "q2",   "M", "kr", "settle", "side", "action", "category"};
     static constexpr unsigned bit(ItemField f) { return 1u << static_cast<unsigned>(f); }
     // The members of each kind as bits of ItemField, from the one list of their names.
     static constexpr unsigned fieldsOf(std::span<const std::string_view> names)
@@ -1100,11 +1136,30 @@ template <class J> beam::Support supportFromJson(const typename J::Value &j, std
     return s;
 }
 
-template <class J> beam::Load loadFromJson(const typename J::Value &j, std::size_t i)
+// The action and category of a load, kept in `texts` for --design.
+template <class J>
+LoadAction loadActionFromJson(const ItemFields<J> &fields, std::size_t i, std::deque<std::string> &texts)
+{
+    LoadAction a;
+    for (const auto &[field, key, into] : {std::tuple{ItemField::Action, "action", &a.action},
+                                           std::tuple{ItemField::Category, "category", &a.category}})
+        if (const auto &v = fields[field]) {
+            if (!J::isString(*v))
+                throw std::runtime_error(itemName("load", i) + ": " + key + " is not a text");
+            *into = texts.emplace_back(J::string(*v));
+        }
+    return a;
+}
+
+template <class J> beam::Load loadFromJson(const typename J::Value &j, std::size_t i, BeamInput &b)
 {
     if (!J::isObject(j))
         throw std::runtime_error(itemName("load", i) + " is not an object {\"type\": ..., ...}");
     const ItemFields<J> fields(j, "load", i);
+    if (fields.given(ItemField::Action) || fields.given(ItemField::Category)) {
+        b.actionTexts.resize(i);
+        b.actionTexts.push_back(loadActionFromJson<J>(fields, i, b.texts));
+    }
     const auto &typeValue = fields[ItemField::Type];
     if (!typeValue || !J::isString(*typeValue))
         throw std::runtime_error(itemName("load", i) + " is not an object with a type");
@@ -1202,6 +1257,33 @@ void setProfile(RowInput &row, std::string_view text)
     row.shape = recent[0].row.shape;
 }
 
+// --design's options in a line: their texts, read when the beam is designed.
+bool designOptionText(std::string_view key, std::string_view text, DesignOptions &o)
+{
+    for (auto [name, into] : {std::pair{"combination", &o.combination}, std::pair{"annex", &o.annex},
+                              std::pair{"load_level", &o.loadLevel}, std::pair{"select", &o.select}})
+        if (key == name) {
+            *into = text;
+            return true;
+        }
+    return false;
+}
+
+// "restraints": [x, ...] in mm, or "continuous".
+template <class J> void designRestraintsFromJson(const typename J::Value &value, BeamInput &b)
+{
+    if (J::isString(value)) {
+        b.designOptions.restraints.push_back(b.texts.emplace_back(J::string(value)));
+        return;
+    }
+    if (!J::isArray(value))
+        throw std::runtime_error("restraints is not a list of x (mm) or \"continuous\"");
+    J::items(value, [&](std::size_t i, const typename J::Value &item) {
+        const double x = jsonNumberOf<J>(item, [&] { return itemName("restraint", i); });
+        b.designOptions.restraints.push_back(b.texts.emplace_back(shortestText(x)));
+    });
+}
+
 // The members of a line's object as nlohmann-json handed them to the reader before: in the
 // order of their names, byte by byte, and of a name given twice only the last.
 template <class J, class Members> void beamFromMembers(const Members &members, BeamInput &b)
@@ -1226,12 +1308,16 @@ template <class J, class Members> void beamFromMembers(const Members &members, B
                 if (key == "supports")
                     b.supports.push_back(supportFromJson<J>(item, i));
                 else if (key == "loads")
-                    b.loads.push_back(loadFromJson<J>(item, i));
+                    b.loads.push_back(loadFromJson<J>(item, i, b));
                 else if (key == "hinges")
                     b.hinges.push_back(jsonNumberOf<J>(item, [&] { return itemName("hinge", i); }));
                 else
                     b.at.push_back(jsonNumberOf<J>(item, [&] { return itemName("at", i); }));
             });
+        } else if (key == "restraints") {
+            designRestraintsFromJson<J>(value, b);
+        } else if (key == "design") {
+            b.designOptions.on = jsonFlag<J>(value, key);
         } else if (key == "self_weight") {
             b.selfWeight = jsonFlag<J>(value, key);
         } else if (key == "shear_deformation") {
@@ -1250,6 +1336,8 @@ template <class J, class Members> void beamFromMembers(const Members &members, B
                 throw std::runtime_error(std::string(key) + " is not a number or a text");
             const std::string_view stored = b.texts.emplace_back(std::move(t));
             try {
+                if (designOptionText(key, stored, b.designOptions))
+                    continue;
                 if (key == "profile")
                     setProfile(b.row, stored);
                 else if (!setField(b.row, key, stored)) // every name it knows is a beam's or one it refuses
@@ -1375,7 +1463,7 @@ void beamFromJson(std::string_view line, BeamInput &b)
 
 int runBeams(std::FILE *in, const BeamInput &defaults, Format format, Output &out, bool flushEachRow)
 {
-    writeBeamHeader(format, out);
+    writeBeamHeader(format, out, defaults.designOptions.on);
     int status = 0;
     char *buffer = nullptr;
     std::size_t capacity = 0;
@@ -1402,7 +1490,14 @@ int runBeams(std::FILE *in, const BeamInput &defaults, Format format, Output &ou
             result.clear();
             result.error = "line " + std::to_string(lineNumber) + ": " + e.what();
         }
-        if (!result.error.empty())
+        if (format == Format::Csv && b.designOptions.on != defaults.designOptions.on) {
+            result.clear();
+            result.error = "line " + std::to_string(lineNumber) +
+                           ": \"design\" differs from the command line's --design, whose columns the CSV has";
+            b.designOptions.on = defaults.designOptions.on;
+        }
+        // A check not covered is no result to pass on as one.
+        if (!result.error.empty() || result.verdict == "not covered")
             status = 1;
         writeBeam(format, b, result, out);
         if (flushEachRow) // down to the pipe: the producer may wait for this answer

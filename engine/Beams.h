@@ -5,6 +5,7 @@
 // beam library, checked, and written as text, CSV or JSON.
 #include "beam/Beam.h"
 #include "beam/Check.h"
+#include "engine/Design.h"
 #include "engine/Inputs.h"
 #include "engine/Output.h"
 #include "engine/Values.h"
@@ -28,9 +29,11 @@ struct BeamInput {
     std::vector<double> at;
     bool selfWeight = false;
     bool shearDeformation = false;
-    std::optional<double> G, nu;     // for the shear deformation
-    std::deque<std::string> texts;   // what the row's views point into, for a JSON line
-    Dialect dialect = Dialect::Keys; // how its messages name the inputs
+    std::optional<double> G, nu;         // for the shear deformation
+    std::deque<std::string> texts;       // what the row's views point into, for a JSON line
+    Dialect dialect = Dialect::Keys;     // how its messages name the inputs
+    DesignOptions designOptions;         // --design and what goes with it
+    std::vector<LoadAction> actionTexts; // the action each load names, as given (for --design)
 };
 
 // Whether the command line or a JSON line describes a general beam rather than a load case.
@@ -73,6 +76,7 @@ struct BeamResult {
     std::string verdict, warning, error;
     std::optional<beam::Solution> solution;
     double L = 0;
+    DesignRecord designRecord; // with --design
 
     void clear(); // for the next beam, keeping the storage
 
@@ -88,7 +92,8 @@ extern const std::vector<BeamValue> kBeamValues;
 // Solves and checks one beam; a fault of the input or of the model is result.error.
 void solveBeam(const BeamInput &in, BeamResult &result);
 
-void writeBeamHeader(Format format, Output &out);
+// `design`: the design's columns too (--design).
+void writeBeamHeader(Format format, Output &out, bool design = false);
 void writeBeam(Format format, const BeamInput &in, const BeamResult &result, Output &out);
 
 // The lines for --diagram: x, V, M, theta, w at n points plus every jump and extremum.

@@ -18,7 +18,7 @@ namespace kurvex::engine {
 
 namespace {
 
-constexpr std::array<InputName, 31> kInputs{{
+constexpr std::array<InputName, 37> kInputs{{
     {"id", "", kBoth},
     {"shape", "--shape", kBoth},
     {"profile", "--profile", kBoth},
@@ -48,6 +48,12 @@ constexpr std::array<InputName, 31> kInputs{{
     {"shear_deformation", "--shear-deformation", kBeam},
     {"G", "", kBeam},
     {"nu", "", kBeam},
+    {"design", "--design", kBeam},
+    {"combination", "--combination", kBeam},
+    {"annex", "--annex", kBeam},
+    {"restraints", "--restraint", kBeam},
+    {"load_level", "--load-level", kBeam},
+    {"select", "--select", kBeam},
     {"format", "--format", 0}, // the command line's own; here so that a typo finds it
     {"lang", "--lang", 0},
 }};
@@ -197,13 +203,24 @@ void checkBeam(const BeamInput &b, Dialect dialect)
             throw UsageError(std::string(kValues[value].name) +
                              " applies to the load cases; a beam on supports takes its loads from " +
                              (cli ? "--load" : "loads"));
-    if (!row.shape)
+    checkDesignOptions(b, dialect);
+    // --select picks the section itself.
+    const bool select = b.designOptions.on && b.designOptions.select;
+    if (select && row.shape)
+        throw UsageError(nameOf("select", dialect) + " picks the section; give no " +
+                         nameOf("profile", dialect) + " or " + nameOf("shape", dialect) + " with it");
+    if (select)
+        for (std::size_t i = 0; i < kDimensionCount; ++i)
+            if (row.given(i))
+                throw UsageError(std::string(kDimensions[i].letter) + " is a dimension; " +
+                                 nameOf("select", dialect) + " picks the section with its own");
+    if (!row.shape && !select)
         throw UsageError(
             std::string("a beam on supports needs its section: ") +
             (cli ? "--shape with its dimensions or --profile" : "a shape with its dimensions or a profile"));
     if (std::string why = unusedDimension(row); !why.empty())
         throw UsageError(why);
-    if (!row.profile) { // the window's default dimensions are the window's, not a beam's
+    if (!row.profile && !select) { // the window's default dimensions are the window's, not a beam's
         std::string missing;
         for (std::size_t i = 0; i < kDimensionCount; ++i)
             if (row.shape->uses[i] && !row.given(i))
@@ -215,7 +232,7 @@ void checkBeam(const BeamInput &b, Dialect dialect)
     if (!row.given(kL))
         throw UsageError("a beam on supports needs its length L (mm)");
     // A standard section without a material is steel (its default), as for a load case.
-    const bool material = row.material || row.profile;
+    const bool material = row.material || row.profile || select;
     if (!material && !row.given(kE))
         throw UsageError(std::string("a beam on supports needs its modulus E (MPa) or a material (") +
                          nameOf("material", dialect) + ")");

@@ -31,8 +31,8 @@ struct InputName {
 std::span<const InputName> inputNames();
 // The members of a support and of a load object.
 inline constexpr std::array<std::string_view, 5> kSupportKeys = {"x", "type", "k", "kr", "settle"};
-inline constexpr std::array<std::string_view, 10> kLoadKeys = {"type", "x",  "x1", "x2", "F",
-                                                               "q",    "q1", "q2", "M",  "side"};
+inline constexpr std::array<std::string_view, 12> kLoadKeys = {
+    "type", "x", "x1", "x2", "F", "q", "q1", "q2", "M", "side", "action", "category"};
 
 // How the input is named in a message.
 std::string nameOf(std::string_view key, Dialect dialect);

@@ -2,6 +2,7 @@
 #include "engine/Reports.h"
 
 #include "calc/BeamLines.h"
+#include "engine/Design.h"
 #include "engine/Output.h"
 #include "engine/SheetBuilder.h"
 #include "platform/NumberText.h"
@@ -14,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -303,11 +305,22 @@ std::string listProfiles(std::string_view family)
     const auto list = listSections(family);
     if (list.empty())
         throw UsageError("unknown profile family '" + std::string(family) + "' (see --list-profiles)");
-    out = "name,shape,h,b,tw,tf,r1,r2\n";
-    for (const StandardSection &s : list)
+    // With the design properties to six significant digits, empty where the family has none.
+    out = "name,shape,h,b,tw,tf,r1,r2,W_pl,I_z,I_t,I_w,A_v\n";
+    for (const StandardSection &s : list) {
         out += s.name + ',' + std::to_string(s.shape()) + ',' + FloatToStr(s.h, '.') + ',' +
                FloatToStr(s.b, '.') + ',' + FloatToStr(s.tw, '.') + ',' + FloatToStr(s.tf, '.') + ',' +
-               FloatToStr(s.r1, '.') + ',' + FloatToStr(s.r2, '.') + '\n';
+               FloatToStr(s.r1, '.') + ',' + FloatToStr(s.r2, '.');
+        for (const SectionDesignValue &v : sectionDesignValues(s)) {
+            out += ',';
+            if (v.value.value) {
+                char six[32];
+                std::snprintf(six, sizeof six, "%.6g", *v.value.value);
+                out += FloatToStr(std::strtod(six, nullptr), '.');
+            }
+        }
+        out += '\n';
+    }
     return out;
 }
 

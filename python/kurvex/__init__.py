@@ -30,6 +30,7 @@ __all__ = [
     "calculate",
     "calculate_table",
     "Beam",
+    "lightest",
     "Solution",
     "Reaction",
     "Span",
@@ -58,7 +59,9 @@ class Section:
     ``A`` (mm²), ``I`` (mm⁴), ``W`` (mm³), ``e`` (mm, centroid above the bottom edge),
     ``W_top`` and ``W_bottom`` (mm³) come from the window's formulas for ``shape``
     with ``dimensions``; ``A_r``, ``I_r``, ``W_r``, ``e_r`` are the catalogue geometry
-    with root, toe and corner radii.
+    with root, toe and corner radii. The design properties (EN 1993-1-1) from the catalogue
+    geometry: ``W_pl`` (mm³), ``I_z`` (mm⁴), ``I_t`` (mm⁴), ``I_w`` (mm⁶) and ``A_v``
+    (mm², 6.2.6(3) without η); None where the family has none (channels' I_t, angles' ...).
     """
 
     name: str
@@ -82,6 +85,11 @@ class Section:
     I_r: float
     W_r: float
     e_r: float
+    W_pl: Optional[float]
+    I_z: Optional[float]
+    I_t: Optional[float]
+    I_w: Optional[float]
+    A_v: Optional[float]
 
     def __str__(self) -> str:
         return self.name
@@ -508,7 +516,17 @@ class Beam:
         # Beside each support and load, what only the beam's line carries (kr, settle, side).
         self._support_options: List[Dict[str, Any]] = []
         self._load_options: List[Dict[str, Any]] = []
+        # The action of each load for design(): {"action": ..., "category": ...} or {}.
+        self._actions: List[Dict[str, str]] = []
         self._self_weight = False
+
+    def _action(self, action: Optional[str], category: Optional[str]) -> None:
+        given = {}
+        if action is not None:
+            given["action"] = _text("action", action)
+        if category is not None:
+            given["category"] = _text("category", category)
+        self._actions.append(given)
 
     def _options(self, **given: Any) -> Dict[str, Any]:
         """The options given (not None): for the beam's line, or for a beam given by E and I
@@ -552,25 +570,33 @@ class Beam:
         self._hinges.append(_finite("x", x))
         return self
 
-    def point(self, x: float, F: float) -> "Beam":
+    # Every load may name its action for design(): "G", "Q" (or "Q:B", or category="B"),
+    # "S" or "W"; solve() lets it be.
+    def point(self, x: float, F: float, *, action: Optional[str] = None, category: Optional[str] = None) -> "Beam":
         """A point load F (N, downwards positive) at x (mm)."""
         self._loads.append(("point", _finite("x", x), None, _finite("F", F), None))
         self._load_options.append({})
+        self._action(action, category)
         return self
 
-    def udl(self, x1: float, x2: float, q: float) -> "Beam":
+    def udl(self, x1: float, x2: float, q: float, *, action: Optional[str] = None,
+            category: Optional[str] = None) -> "Beam":
         """A uniform load q (N/m, downwards positive) from x1 to x2 (mm)."""
         self._loads.append(("udl", _finite("x1", x1), _finite("x2", x2), _finite("q", q), None))
         self._load_options.append({})
+        self._action(action, category)
         return self
 
-    def linear(self, x1: float, x2: float, q1: float, q2: float) -> "Beam":
+    def linear(self, x1: float, x2: float, q1: float, q2: float, *, action: Optional[str] = None,
+               category: Optional[str] = None) -> "Beam":
         """A load varying linearly from q1 at x1 to q2 at x2 (N/m, mm)."""
         self._loads.append(("linear", _finite("x1", x1), _finite("x2", x2), _finite("q1", q1), _finite("q2", q2)))
         self._load_options.append({})
+        self._action(action, category)
         return self
 
-    def moment(self, x: float, M: float, *, side: Optional[str] = None) -> "Beam":
+    def moment(self, x: float, M: float, *, side: Optional[str] = None, action: Optional[str] = None,
+               category: Optional[str] = None) -> "Beam":
         """A moment M (Nm, clockwise positive) at x (mm).
 
         At a hinge ``side`` ("left" or "right") says which part of the beam the moment
@@ -579,6 +605,7 @@ class Beam:
         options = self._options(side=None if side is None else _text("side", side))
         self._loads.append(("moment", _finite("x", x), None, _finite("M", M), None))
         self._load_options.append(options)
+        self._action(action, category)
         return self
 
     def self_weight(self) -> "Beam":
@@ -598,13 +625,13 @@ class Beam:
                             for (x, kind, k), options in zip(self._supports, self._support_options)]
         line["hinges"] = list(self._hinges)
         loads = []
-        for (kind, x1, x2, v1, v2), options in zip(self._loads, self._load_options):
+        for (kind, x1, x2, v1, v2), options, action in zip(self._loads, self._load_options, self._actions):
             if kind == "point" or kind == "moment":
-                loads.append({"type": kind, "x": x1, ("F" if kind == "point" else "M"): v1, **options})
+                loads.append({"type": kind, "x": x1, ("F" if kind == "point" else "M"): v1, **options, **action})
             elif kind == "udl":
-                loads.append({"type": kind, "x1": x1, "x2": x2, "q": v1})
+                loads.append({"type": kind, "x1": x1, "x2": x2, "q": v1, **action})
             else:
-                loads.append({"type": kind, "x1": x1, "x2": x2, "q1": v1, "q2": v2})
+                loads.append({"type": kind, "x1": x1, "x2": x2, "q1": v1, "q2": v2, **action})
         line["loads"] = loads
         if self._at:
             line["at"] = list(self._at)
@@ -625,6 +652,39 @@ class Beam:
         the record of :meth:`solve`. Needs a beam given a section."""
         return self._line()
 
+    def design(self, *, combination: Optional[str] = None, annex: Optional[str] = None,
+               restraints: Any = None, load_level: Optional[str] = None,
+               limit: Optional[float] = None) -> Dict[str, Any]:
+        """The steel design to EN 1990 and EN 1993-1-1, as ``kurvex-calc --design`` gives it:
+        the beam's record with the design's keys (class, M_Ed_max, ..., segments, u_max,
+        governing, verdict). Every load names its action. ``combination`` "6.10" (default)
+        or "6.10ab"; ``annex`` "EN" (default), "DE" or "UK"; ``restraints`` a list of x (mm)
+        where the compression flange is held sideways, or "continuous"; ``load_level``
+        "top" (default), "centroid" or "bottom"; ``limit`` the deflection check's span/limit.
+        A bad input or what cannot be designed is an InputError with the command line's
+        message; a check not covered is verdict "not covered"."""
+        return _beam_record(_core.solve_beam(self._design_line(
+            combination=combination, annex=annex, restraints=restraints, load_level=load_level,
+            limit=limit))[1])
+
+    def _design_line(self, **options: Any) -> str:
+        line = self._object()
+        line["design"] = True
+        for name, value in options.items():
+            if value is None:
+                continue
+            if name == "restraints":
+                value = value if isinstance(value, str) else [_plain("restraints", x) for x in value]
+            elif name == "limit":
+                value = _plain("limit", value)
+            else:
+                value = _text(name, value)
+            line[name] = value
+        try:
+            return _BEAM_LINE.encode(line)
+        except ValueError:
+            raise _not_finite(line) from None
+
     def solve(self) -> "Solution":
         """Solves the beam exactly; raises InputError with the command line's message for a
         bad item or a beam that can move (its ``record`` attribute the record with the error)."""
@@ -634,6 +694,30 @@ class Beam:
         solution = _core.solve_plain(self.L, self._E, self._I, self._supports, self._hinges, self._loads,
                                      self._support_options, self._load_options)
         return Solution(self, solution, None)
+
+
+def lightest(beam: Beam, families: Sequence[str] = ("IPE",), **design_options: Any) -> Dict[str, Any]:
+    """The lightest section of the families ("IPE", "HEA", ...) that passes every check of
+    :meth:`Beam.design` for this beam (its own section is set aside; its self-weight, if
+    asked for, is each candidate's own): the design record of that section with
+    ``selected``, ``candidates`` (how many were designed) and ``next_lighter`` with its
+    ``next_lighter_u_max`` and ``next_lighter_governing``. ``design_options`` as for
+    :meth:`Beam.design`. None passes: InputError naming the heaviest and why it fails."""
+    if isinstance(families, str):
+        families = [families]
+    names = [_text("families", f) for f in families]
+    if not names:
+        raise InputError("lightest() needs at least one family (\"IPE\", \"HEA\", ...)")
+    for name in design_options:
+        if name not in ("combination", "annex", "restraints", "load_level", "limit"):
+            raise _unknown_argument(name)
+    text = beam._design_line(**design_options)
+    line = json.loads(text)
+    # The candidates bring their own section.
+    for key in ("profile", "shape", "H", "h", "B", "b", "s", "t", "D", "d"):
+        line.pop(key, None)
+    line["select"] = ",".join(names)
+    return _beam_record(_core.solve_beam(_BEAM_LINE.encode(line))[1])
 
 
 def _beam_record(text: str) -> Dict[str, Any]:

@@ -35,6 +35,11 @@ class Section:
     I_r: float  # mm⁴
     W_r: float  # mm³
     e_r: float  # mm
+    W_pl: Optional[float]  # mm³, None where the family has none
+    I_z: Optional[float]  # mm⁴
+    I_t: Optional[float]  # mm⁴
+    I_w: Optional[float]  # mm⁶
+    A_v: Optional[float]  # mm², EN 1993-1-1 6.2.6(3) without eta
 
 @dataclass(frozen=True)
 class Material:
@@ -100,13 +105,28 @@ class Beam:
         settle: Optional[float] = ...,  # mm, downwards positive
     ) -> Beam: ...
     def hinge(self, x: float) -> Beam: ...
-    def point(self, x: float, F: float) -> Beam: ...
-    def udl(self, x1: float, x2: float, q: float) -> Beam: ...
-    def linear(self, x1: float, x2: float, q1: float, q2: float) -> Beam: ...
-    def moment(self, x: float, M: float, *, side: Optional[str] = ...) -> Beam: ...  # side "left" or "right" at a hinge
+    # action "G", "Q", "Q:B", "S" or "W" (category "A".."H" of an imposed load), for design()
+    def point(self, x: float, F: float, *, action: Optional[str] = ..., category: Optional[str] = ...) -> Beam: ...
+    def udl(self, x1: float, x2: float, q: float, *, action: Optional[str] = ...,
+            category: Optional[str] = ...) -> Beam: ...
+    def linear(self, x1: float, x2: float, q1: float, q2: float, *, action: Optional[str] = ...,
+               category: Optional[str] = ...) -> Beam: ...
+    def moment(self, x: float, M: float, *, side: Optional[str] = ..., action: Optional[str] = ...,
+               category: Optional[str] = ...) -> Beam: ...  # side "left" or "right" at a hinge
     def self_weight(self) -> Beam: ...
     def to_json(self) -> str: ...  # the line kurvex-calc --beams reads
     def solve(self) -> Solution: ...
+    def design(
+        self,
+        *,
+        combination: Optional[str] = ...,  # "6.10" or "6.10ab"
+        annex: Optional[str] = ...,  # "EN", "DE", "UK"
+        restraints: Union[Sequence[float], str, None] = ...,  # x in mm, or "continuous"
+        load_level: Optional[str] = ...,  # "top", "centroid", "bottom"
+        limit: Optional[float] = ...,
+    ) -> Dict[str, Any]: ...
+
+def lightest(beam: Beam, families: Sequence[str] = ..., **design_options: Any) -> Dict[str, Any]: ...
 
 @dataclass(frozen=True)
 class Reaction:

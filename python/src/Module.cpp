@@ -8,6 +8,7 @@
 #include "calc/SectionExtras.h"
 #include "engine/Beams.h"
 #include "engine/Calculation.h"
+#include "engine/Design.h"
 #include "engine/Output.h"
 #include "engine/Reports.h"
 #include "engine/SheetBuilder.h"
@@ -187,6 +188,9 @@ py::dict sectionInfo(const StandardSection &s)
     d["I_r"] = g.I;
     d["W_r"] = g.W;
     d["e_r"] = g.e;
+    // The design properties, None where the family has none.
+    for (const engine::SectionDesignValue &v : engine::sectionDesignValues(s))
+        d[py::str(std::string(v.key))] = v.value.value ? py::cast(*v.value.value) : py::none();
     return d;
 }
 

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(JsonLines, Inputs, ::testing::Values(
     InputCase{"beam_as_given", {"--beams", "-"}, line(kSupports), 0, ""},
     InputCase{"typo_in_a_support", {"--beams", "-"}, line(R"("supports":[{"x":0,"typ":"fixed"}])"), 1, R"(line 1: unknown key \"typ\" in support 1; did you mean \"type\"?)"},
     InputCase{"typo_at_the_top", {"--beams", "-"}, line(R"("suports":[{"x":0}])"), 1, R"(unknown key \"suports\"; did you mean \"supports\"?)"},
-    InputCase{"far_from_any_key", {"--beams", "-"}, line(kSupports + R"(,"loads":[{"kind":"udl"}])"), 1, R"(unknown key \"kind\" in load 1 (known: type, x, x1, x2, F, q, q1, q2, M, side))"},
+    InputCase{"far_from_any_key", {"--beams", "-"}, line(kSupports + R"(,"loads":[{"kind":"udl"}])"), 1, R"(unknown key \"kind\" in load 1 (known: type, x, x1, x2, F, q, q1, q2, M, side, action, category))"},
     InputCase{"q2_on_a_udl", {"--beams", "-"}, line(kSupports + R"(,"loads":[{"type":"udl","x1":0,"x2":5,"q":1,"q2":3}])"), 1, "q2 does not apply to load 1 (udl: x1, x2, q)"},
     InputCase{"k_on_a_pin", {"--beams", "-"}, line(R"("supports":[{"x":0,"k":5},{"x":3000}])"), 1, "k does not apply to support 1 (pin: x, kr, settle)"},
     InputCase{"q_at_the_top", {"--beams", "-"}, line(kSupports + R"(,"q":5)"), 1, "q applies to the load cases; a beam on supports takes its loads from loads"},

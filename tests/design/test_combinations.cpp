@@ -504,5 +504,68 @@ TEST_P(CombinationBruteForce, ExactExtremeIsTheWorstOfAllPatterns)
 INSTANTIATE_TEST_SUITE_P(Rules, CombinationBruteForce,
                          ::testing::Values(Rule::Uls610, Rule::Uls610ab, Rule::SlsCharacteristic));
 
+// The pattern an extreme names, put on the beam and solved, gives that very value at its x,
+// within the range asked for; the envelope at that x holds it.
+TEST(CombinationEnvelope, PatternOfAnExtremeGivesItsValue)
+{
+    const Loaded b = mixed();
+    const Combinations c(b.beam, b.actions);
+    for (Rule rule : {Rule::Uls610, Rule::Uls610ab, Rule::SlsCharacteristic})
+        for (const auto &[x1, x2] :
+             {std::pair{0.0, 14000.0}, std::pair{6500.0, 12000.0}, std::pair{7000.0, 9500.0}})
+            for (Effect effect : {Effect::M, Effect::V, Effect::w})
+                for (Target target : {Target::Max, Target::Min}) {
+                    const EnvelopeExtreme e = c.extreme(effect, target, rule, {x1, x2});
+                    SCOPED_TRACE(e.combination);
+                    EXPECT_GE(e.x, x1);
+                    EXPECT_LE(e.x, x2);
+                    const beam::Solution s = beam::solve(c.combined(b.beam, rule, e.pattern));
+                    auto of = [&](const beam::Values &v) {
+                        return effect == Effect::M ? v.M : effect == Effect::V ? v.V : v.w;
+                    };
+                    const double left = of(s.left(e.x)), right = of(s.right(e.x));
+                    const double tol = 1e-9 * std::max(1.0, std::abs(e.value));
+                    EXPECT_TRUE(std::abs(left - e.value) <= tol || std::abs(right - e.value) <= tol)
+                        << e.value << " vs " << left << " / " << right;
+                    for (bool fromLeft : {true, false}) {
+                        const auto [hi, lo] = c.at(effect, rule, e.x, fromLeft);
+                        EXPECT_GE(hi, of(fromLeft ? s.left(e.x) : s.right(e.x)) - tol);
+                        EXPECT_LE(lo, of(fromLeft ? s.left(e.x) : s.right(e.x)) + tol);
+                    }
+                }
+}
+
+// A span's deflection is measured from the line through its supports, an overhang's from
+// its support: on a spring that sinks, against every pattern sampled finely.
+TEST(CombinationEnvelope, DeflectionFromItsSupports)
+{
+    Loaded b = pinned(12000, {0, 10000});
+    b.beam.supports.push_back({5000, SupportType::Spring, 2000});
+    b.udl(kG, 0, 12000, 3000);
+    b.udl(kQ, 0, 12000, 5000);
+    const Combinations c(b.beam, b.actions);
+    ASSERT_EQ(c.regions().size(), 3u);
+    for (const Region &r : c.regions()) {
+        const Range range{r.x1, r.x2, r.overhang ? Range::Datum::Level : Range::Datum::Chord,
+                          r.x1 == 0 ? r.x2 : r.x1};
+        const EnvelopeExtreme e = c.extreme(Effect::w, Target::Max, Rule::SlsCharacteristic, range);
+        double brute = -INFINITY;
+        for (unsigned pattern = 0; pattern < 8; ++pattern) {
+            Pattern p{0, false, {char(pattern & 1), char(pattern >> 1 & 1), char(pattern >> 2 & 1)}};
+            const beam::Solution s = beam::solve(c.combined(b.beam, Rule::SlsCharacteristic, p));
+            for (int k = 0; k <= 2000; ++k) {
+                const double x = r.x1 + (r.x2 - r.x1) * k / 2000;
+                const double datum = r.overhang ? s.right(range.level).w
+                                                : s.right(r.x1).w + (s.right(r.x2).w - s.right(r.x1).w) *
+                                                                        (x - r.x1) / (r.x2 - r.x1);
+                brute = std::max(brute, s.right(x).w - datum);
+            }
+        }
+        SCOPED_TRACE(r.name);
+        EXPECT_GE(e.value, brute - 1e-9);
+        EXPECT_LE(e.value, brute + 1e-6 * std::abs(brute)); // the samples come close to the exact top
+    }
+}
+
 } // namespace
 } // namespace kurvex::design
