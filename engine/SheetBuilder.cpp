@@ -744,24 +744,34 @@ SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool germa
     const bool solved = r.error.empty() && r.reactions.size() == in.supports.size();
     s.supportsHeading =
         solved ? tr("Supports and reactions", "Auflager und Auflagerkräfte") : tr("Supports", "Auflager");
-    s.supportTable.header = {tr("No.", "Nr."), "x [mm]", tr("Support", "Lager"), tr("Spring", "Feder"),
-                             tr("Settlement", "Setzung")};
+    // A column for the springs' constants where a support has one; numbers alone, so the
+    // table stays narrow enough to stand beside the loads'.
+    const bool springs = std::any_of(in.supports.begin(), in.supports.end(), [](const beam::Support &b) {
+        return b.type == beam::SupportType::Spring;
+    });
+    const bool rotational =
+        std::any_of(in.supports.begin(), in.supports.end(), [](const beam::Support &b) { return b.kr > 0; });
+    s.supportTable.header = {tr("No.", "Nr."), "x [mm]", tr("Support", "Lager")};
+    if (springs)
+        s.supportTable.header.push_back("k [N/mm]");
+    if (rotational)
+        s.supportTable.header.push_back("k_r [Nm/rad]");
+    s.supportTable.header.push_back(tr("Settlement [mm]", "Setzung [mm]"));
     if (solved)
         s.supportTable.header.insert(s.supportTable.header.end(), {"R [N]", "M [Nm]"});
     for (std::size_t i = 0; i < in.supports.size(); ++i) {
         const beam::Support &b = in.supports[i];
-        std::string spring;
-        if (b.type == beam::SupportType::Spring)
-            spring = "k = " + num(b.k) + " N/mm";
-        if (b.kr > 0)
-            spring += (spring.empty() ? "" : ", ") + std::string("k_r = ") + num(b.kr) + " Nm/rad";
-        std::vector<std::string> cells{
-            std::to_string(i + 1), num(b.x),
-            b.type == beam::SupportType::Fixed       ? tr("clamp", "Einspannung")
-            : b.type == beam::SupportType::Spring    ? tr("spring", "Feder")
-            : b.type == beam::SupportType::RotSpring ? tr("rotational spring", "Drehfeder")
-                                                     : tr("pin", "gelenkig"),
-            spring.empty() ? "–" : spring, b.settle != 0 ? num(b.settle) + " mm" : "–"};
+        std::vector<std::string> cells{std::to_string(i + 1), num(b.x),
+                                       b.type == beam::SupportType::Fixed    ? tr("clamp", "Einspannung")
+                                       : b.type == beam::SupportType::Spring ? tr("spring", "Feder")
+                                       : b.type == beam::SupportType::RotSpring
+                                           ? tr("rot. spring", "Drehfeder")
+                                           : tr("pin", "gelenkig")};
+        if (springs)
+            cells.push_back(b.type == beam::SupportType::Spring ? num(b.k) : "–");
+        if (rotational)
+            cells.push_back(b.kr > 0 ? num(b.kr) : "–");
+        cells.push_back(b.settle != 0 ? num(b.settle) : "–");
         if (solved) {
             const auto &re = r.reactions[i];
             cells.push_back(re.R.str());

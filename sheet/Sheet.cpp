@@ -238,8 +238,30 @@ public:
         return h;
     }
 
-    // The loads' and the supports' tables side by side where both fit, else one below
-    // the other; moves y below them.
+    // Two tables side by side, the first at the left edge, the second at the right; moves
+    // y below them. Nothing where they do not fit.
+    void pair(const std::string &c1, const SheetTable &t1, const std::string &c2, const SheetTable &t2)
+    {
+        const double w1 = sum(tableColumns(t1)), w2 = sum(tableColumns(t2));
+        const double h = std::max(table(kLeft, w1, c1, t1, false), table(kRight - w2, w2, c2, t2, false));
+        if (!room(h))
+            return;
+        table(kLeft, w1, c1, t1, true);
+        table(kRight - w2, w2, c2, t2, true);
+        y += h + gap(1);
+    }
+
+    void single(const std::string &caption, const SheetTable &t)
+    {
+        const double h = table(kLeft, kRight - kLeft, caption, t, false);
+        if (!room(h))
+            return;
+        table(kLeft, kRight - kLeft, caption, t, true);
+        y += h + gap(1);
+    }
+
+    // The loads' and the supports' tables side by side where both fit; else a long list
+    // of loads in two halves side by side, the supports below.
     void tables(const SheetContent &s)
     {
         const bool loads = !s.loadTable.rows.empty(), supports = !s.supportTable.rows.empty();
@@ -249,25 +271,20 @@ public:
                      wS = sum(tableColumns(s.supportTable));
         y += gap(2.5);
         if (loads && supports && wL + wS + 6 <= full) {
-            const double h = std::max(table(kLeft, wL, s.loadsHeading, s.loadTable, false),
-                                      table(kLeft + full - wS, wS, s.supportsHeading, s.supportTable, false));
-            if (!room(h))
-                return;
-            table(kLeft, wL, s.loadsHeading, s.loadTable, true);
-            table(kLeft + full - wS, wS, s.supportsHeading, s.supportTable, true);
-            y += h;
+            pair(s.loadsHeading, s.loadTable, s.supportsHeading, s.supportTable);
             return;
         }
-        for (const auto &[caption, t] :
-             {std::pair{&s.loadsHeading, &s.loadTable}, std::pair{&s.supportsHeading, &s.supportTable}}) {
-            if (t->rows.empty())
-                continue;
-            const double h = table(kLeft, full, *caption, *t, false);
-            if (!room(h))
-                continue;
-            table(kLeft, full, *caption, *t, true);
-            y += h + gap(1);
+        if (s.loadTable.rows.size() > 6 && 2 * wL + 6 <= full) {
+            const auto mid =
+                s.loadTable.rows.begin() + static_cast<std::ptrdiff_t>((s.loadTable.rows.size() + 1) / 2);
+            const SheetTable first{s.loadTable.header, {s.loadTable.rows.begin(), mid}},
+                second{s.loadTable.header, {mid, s.loadTable.rows.end()}};
+            pair(s.loadsHeading, first, " ", second);
+        } else if (loads) {
+            single(s.loadsHeading, s.loadTable);
         }
+        if (supports)
+            single(s.supportsHeading, s.supportTable);
     }
 
     void footnote()
@@ -598,7 +615,10 @@ void scheme(QPainter &p, double x0, double x1, double y0, const SheetScheme &sc,
             continue;
         const double base = beamY - px(0.6 + kBandRow * row[i]);
         const double q2 = a.type == SheetScheme::Load::Udl ? a.v1 : a.v2;
-        auto height = [&](double q) { return px(kBandH) * (qMax > 0 ? std::fabs(q) / qMax : 0); };
+        // To scale, but a small load (self-weight beside large loads) still shows its arrows.
+        auto height = [&](double q) {
+            return q == 0 || qMax <= 0 ? 0.0 : std::max(px(1.3), px(kBandH) * std::fabs(q) / qMax);
+        };
         QPainterPath band(QPointF(X(a.x1), base));
         band.lineTo(X(a.x1), base - height(a.v1));
         band.lineTo(X(a.x2), base - height(q2));
@@ -1012,6 +1032,22 @@ Drawn draw(QPainter &p, const SheetContent &s, const Fit &fit)
             page.y += 3 * (h + 0.5);
         }
         page.text(kLeft, kRight - kLeft, qs(s.diagramNote), page.f(7.6, false, true), kMuted);
+    }
+    if (s.lines && !fit.diagrams) {
+        // Too much above for the lines: the beam at least, and where the lines are.
+        const QString why = tr("The lines V, M and w do not fit on this page: kurvex-calc --diagram FILE.csv "
+                               "writes them.",
+                               "Die Linien V, M und w passen nicht auf diese Seite: kurvex-calc --diagram "
+                               "DATEI.csv schreibt sie.");
+        const double h = page.text(kLeft, kRight - kLeft, why, page.f(7.8, false, true), kMuted, false);
+        if (s.scheme && page.room(page.headingHeight(s.diagramsHeading) + schemeHeight(*s.scheme) + h + 2) &&
+            page.heading(s.diagramsHeading)) {
+            if (fit.paint)
+                scheme(p, px(kPlotLeft), px(kPlotRight), page.y, *s.scheme, s.german);
+            page.y += schemeHeight(*s.scheme) + 1;
+        }
+        if (page.room(h))
+            page.text(kLeft, kRight - kLeft, why, page.f(7.8, false, true), kMuted);
     }
     if (page.cut && fit.paint) {
         // Only a precision far beyond any drawing's need gets here.

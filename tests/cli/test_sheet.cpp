@@ -220,9 +220,10 @@ TEST_P(SheetCases, ShowsWhatKurvexCalcPrints)
               std::string::npos);
     for (const char *never : {"round about", "ungefähren Wert", "Loading Case"})
         EXPECT_EQ(text.find(never), std::string::npos) << never;
-    if (const std::string loadCase = cell(row, "case"); !loadCase.empty())
+    if (const std::string loadCase = cell(row, "case"); !loadCase.empty()) {
         EXPECT_NE(text.find((german ? "Lastfall " : "Load case ") + loadCase + ":"), std::string::npos)
             << text;
+    }
 
     const std::string verdict = cell(row, "verdict");
     const QImage page = render(pdf);
@@ -818,6 +819,37 @@ TEST_P(BeamSheets, DrawTheBeamAndShowItsNumbers)
             text, std::regex(std::regex_replace(version, std::regex(R"(\.)"), R"(\.)")), "");
         EXPECT_FALSE(std::regex_search(rest, std::regex(R"(\d\.\d)"))) << rest;
     }
+}
+
+// More loads, supports and spans than one page holds with the lines: still one page, the
+// tables whole, the beam drawn, and a word on where the lines are.
+TEST_F(Sheet, ABeamTooLongForItsLinesKeepsOnePage)
+{
+    std::vector<std::string> args{"--profile", "HEA300", "--material", "S355", "L=30000", "--precision", "6"};
+    for (int x = 0; x <= 25000; x += 5000)
+        args.insert(args.end(), {"--support", std::to_string(x) + ":pin"});
+    args.insert(args.end(), {"--support", "30000:spring:2000:settle=5:kr=1e6"});
+    for (int i = 1; i <= 10; ++i)
+        args.insert(args.end(),
+                    {"--load", "point:" + std::to_string(2700 * i) + ":" + std::to_string(1000 * i - 5000)});
+    args.insert(args.end(), {"--load", "udl:0:30000:3000", "--load", "linear:2000:9000:-500:1500", "--load",
+                             "moment:12500:4000", "--self-weight", "--hinge", "17000", "fy=355", "limit=250",
+                             "--at", "100", "--at", "2000"});
+    const fs::path pdf = dir / "long.pdf";
+    args.insert(args.end(), {"--report", pdf.string(), "--lang", "en"});
+    const Ran r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectOnePageReadable(readPdf(pdf));
+    const std::string text = pdfText(pdf);
+    // pdftotext reads a table's columns one after another: each cell is there.
+    for (const char *shown : {"self-weight g", " 1000000 ", "span 6 25000 – 30000", "Verdict: ok",
+                              "kurvex-calc --diagram FILE.csv writes them"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    // The last load in its table and beside its arrow.
+    int shown = 0;
+    for (std::size_t at = 0; (at = text.find(" 5000 N ", at)) != std::string::npos; ++at)
+        ++shown;
+    EXPECT_EQ(shown, 2) << "the beam drawn with its loads\n" << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Beams, BeamSheets,

@@ -157,13 +157,14 @@ TEST(SheetSupports, ListTheirSpringsSettlementsAndReactions)
         ASSERT_EQ(b.result.error, "");
         const SheetTable &t = b.sheet.supportTable;
         ASSERT_EQ(t.rows.size(), 3u);
-        const std::string type = german ? "Lager" : "Support", spring = german ? "Feder" : "Spring",
-                          settle = german ? "Setzung" : "Settlement";
+        const std::string type = german ? "Lager" : "Support",
+                          settle = german ? "Setzung [mm]" : "Settlement [mm]";
         EXPECT_EQ(cellOf(t, 0, type), german ? "gelenkig" : "pin");
         EXPECT_EQ(cellOf(t, 1, type), german ? "Feder" : "spring");
-        EXPECT_EQ(cellOf(t, 1, spring), "k = 5000 N/mm");
-        EXPECT_EQ(cellOf(t, 1, settle), "3 mm");
-        EXPECT_EQ(cellOf(t, 2, spring), "k_r = 2000000 Nm/rad");
+        EXPECT_EQ(cellOf(t, 1, "k [N/mm]"), "5000");
+        EXPECT_EQ(cellOf(t, 1, settle), "3");
+        EXPECT_EQ(cellOf(t, 2, "k_r [Nm/rad]"), "2000000");
+        EXPECT_EQ(cellOf(t, 0, "k [N/mm]"), "–");
         EXPECT_EQ(cellOf(t, 0, settle), "–");
         for (std::size_t i = 0; i < 3; ++i) {
             std::string R = b.result.reactions[i].R.str();
@@ -182,7 +183,8 @@ TEST(SheetSupports, ListTheirSpringsSettlementsAndReactions)
           false);
     ASSERT_NE(b.result.error, "");
     ASSERT_EQ(b.sheet.supportTable.rows.size(), 1u);
-    EXPECT_EQ(std::count(b.sheet.supportTable.header.begin(), b.sheet.supportTable.header.end(), "R [N]"), 0);
+    const std::vector<std::string> header{"No.", "x [mm]", "Support", "Settlement [mm]"};
+    EXPECT_EQ(b.sheet.supportTable.header, header) << "no springs, no reactions";
     EXPECT_EQ(b.sheet.supportsHeading, "Supports");
 }
 
