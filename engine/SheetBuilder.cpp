@@ -884,19 +884,26 @@ SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool germa
         for (const auto &[x, v] : sol.diagram(201))
             lines.points.push_back({x, v.V, v.M, v.w});
         const int n = in.row.precision;
-        // Each line's largest and smallest, where it reaches that side of the axis (beyond
-        // rounding: 1e-12 of its largest, as the output writes 0); a line that is zero
-        // throughout is labelled once.
+        // Each line's largest and smallest, named by what they are (a line above the axis
+        // throughout has a smallest above it too); one that only touches the axis there
+        // (to 1e-12 of the largest, as the output rounds to 0) is not labelled, and a
+        // line that is one value throughout is labelled once.
         auto marks = [&](const char *symbol, beam::Extremum hi, beam::Extremum lo, const char *unit) {
             std::vector<SheetMark> out;
             const double rounding = 1e-12 * std::max(std::fabs(hi.value), std::fabs(lo.value));
-            for (const beam::Extremum &e : {hi, lo})
+            auto at = [&](const beam::Extremum &e) {
+                return tr(" at x = ", " bei x = ") + shownText(e.x, n, '.') + " mm";
+            };
+            auto text = [&](double v) {
+                return shownText(std::fabs(v) > rounding ? v : 0, n, '.') + " " + unit;
+            };
+            if (hi.value - lo.value <= rounding) {
+                out.push_back({hi.x, hi.value, std::string(symbol) + " = " + text(hi.value)});
+                return out;
+            }
+            for (const auto &[e, name] : {std::pair{hi, " max = "}, std::pair{lo, " min = "}})
                 if (std::fabs(e.value) > rounding && std::isfinite(e.value))
-                    out.push_back({e.x, e.value,
-                                   extremeMark(symbol, e.value, unit, n) + tr(" at x = ", " bei x = ") +
-                                       shownText(e.x, n, '.') + " mm"});
-            if (out.empty())
-                out.push_back({hi.x, 0, std::string(symbol) + " = 0 " + unit});
+                    out.push_back({e.x, e.value, symbol + std::string(name) + text(e.value) + at(e)});
             return out;
         };
         const auto [vHi, vLo] = shearExtremes(sol);

@@ -295,7 +295,11 @@ TEST(SheetLines, LabelEveryExtreme)
     for (const auto *marks : {&l.moment, &l.shear, &l.deflection})
         for (const SheetMark &m : *marks) {
             EXPECT_TRUE(contains(m.text, " at x = ")) << m.text;
-            EXPECT_TRUE(contains(m.text, m.value < 0 ? " min = −" : " max = ")) << m.text;
+            const bool largest =
+                m.value == std::max_element(marks->begin(), marks->end(), [](auto &a, auto &b) {
+                               return a.value < b.value;
+                           })->value;
+            EXPECT_TRUE(contains(m.text, largest ? " max = " : " min = ")) << m.text;
         }
     // A beam that only sags: M has no minimum below zero to label.
     Built sag;
@@ -306,6 +310,42 @@ TEST(SheetLines, LabelEveryExtreme)
     ASSERT_TRUE(sag.sheet.lines);
     ASSERT_EQ(sag.sheet.lines->moment.size(), 1u);
     EXPECT_EQ(sag.sheet.lines->moment[0].text, "M max = 4500 Nm bei x = 3000 mm");
+}
+
+// A line on one side of the axis throughout still has its smallest labelled, as the
+// smallest; a line of one value, once.
+TEST(SheetLines, NameEachExtremeByWhatItIs)
+{
+    struct Case {
+        const char *loads;
+        std::vector<std::string> shear, moment;
+    };
+    const Case cases[] = {
+        {R"({"type":"point","x":2500,"F":1500},{"type":"udl","x1":0,"x2":2500,"q":200})",
+         {"V max = 2000 N at x = 0 mm", "V min = 1500 N at x = 2500 mm"},
+         {"M min = −4375 Nm at x = 0 mm"}},
+        {R"({"type":"point","x":2500,"F":1500})", {"V = 1500 N"}, {"M min = −3750 Nm at x = 0 mm"}},
+        {R"({"type":"moment","x":2500,"M":-100})", {"V = 0 N"}, {"M = 100 Nm"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.loads);
+        Built b;
+        build(
+            b,
+            std::string(
+                R"({"shape":"flat","B":40,"H":80,"E":11000,"L":2500,"supports":[{"x":0,"type":"fixed"}],)") +
+                R"("loads":[)" + c.loads + "]}",
+            false);
+        ASSERT_EQ(b.result.error, "");
+        ASSERT_TRUE(b.sheet.lines);
+        std::vector<std::string> shear, moment;
+        for (const SheetMark &m : b.sheet.lines->shear)
+            shear.push_back(m.text);
+        for (const SheetMark &m : b.sheet.lines->moment)
+            moment.push_back(m.text);
+        EXPECT_EQ(shear, c.shear);
+        EXPECT_EQ(moment, c.moment);
+    }
 }
 
 } // namespace
