@@ -169,11 +169,17 @@ void setSheetNumbers(SheetContent &s, const std::vector<std::string> &names)
     for (std::string *t : {&s.verdictText, &s.error})
         fix(*t);
     if (s.lines)
-        for (SheetMark *m : {&s.lines->moment, &s.lines->deflection, &s.lines->shear})
-            fix(m->text);
+        for (std::vector<SheetMark> *marks : {&s.lines->moment, &s.lines->deflection, &s.lines->shear})
+            for (SheetMark &m : *marks)
+                fix(m.text);
     if (s.scheme)
         for (SheetScheme::Action &a : s.scheme->loads)
-            fix(a.label);
+            fix(a.label), fix(a.label2);
+    fix(s.spanNote);
+    for (SheetTable *t : {&s.loadTable, &s.supportTable, &s.spanTable})
+        for (std::vector<std::string> &row : t->rows)
+            for (std::string &cell : row)
+                fix(cell);
 }
 
 } // namespace
@@ -220,8 +226,13 @@ std::optional<std::string_view> givenText(const RowInput &in, std::size_t i)
     return std::nullopt;
 }
 
+// How the check note speaks of self-weight: a load case has none of its own, a beam on
+// supports has it as the load g or not at all.
+enum class SelfWeight { OnlyAsQ, Included, Left };
+
 SheetContent sheetHead(const RowInput &in, const profil &p, bool german, const std::string &date,
-                       const std::string &version, std::map<char, std::string> &values)
+                       const std::string &version, std::map<char, std::string> &values,
+                       SelfWeight selfWeight = SelfWeight::OnlyAsQ)
 {
     const int lang = german ? 1 : 0;
     auto tr = [&](const char *en, const char *de) { return std::string(german ? de : en); };
@@ -235,7 +246,7 @@ SheetContent sheetHead(const RowInput &in, const profil &p, bool german, const s
     s.loadCase = in.loadCase;
     s.precision = in.precision;
     s.shapeName = kShapeNames[lang][s.shape - 1];
-    s.caseName = in.loadCase ? tr("Loading Case ", "Lastfall ") + std::to_string(in.loadCase) + ": " +
+    s.caseName = in.loadCase ? tr("Load case ", "Lastfall ") + std::to_string(in.loadCase) + ": " +
                                    kCaseNames[lang][in.loadCase - 1]
                              : tr("no load case: the section alone", "kein Lastfall: nur der Querschnitt");
     s.inputsHeading = tr("Inputs", "Eingaben");
@@ -244,7 +255,9 @@ SheetContent sheetHead(const RowInput &in, const profil &p, bool german, const s
     s.extrasHeading = tr("Both edges and check", "Beide Ränder und Nachweis");
     s.catalogueHeading = tr("Catalogue geometry with root radii", "Katalogwerte mit Ausrundungen");
     s.diagramsHeading = tr("Along the beam", "Verlauf über den Träger");
-    s.warning = german ? kWarningDeutsch.text : kWarningEnglish.text;
+    // The window's start-up warning, said as a sheet says it.
+    s.warning = tr("Approximate values: linear elastic beam theory, small deflections.",
+                   "Näherungswerte: linear-elastische Balkentheorie, kleine Verformungen.");
 
     // Inputs: the shape's dimensions, then span, material and the load the case reads.
     // A given text that is not a number is shown as given: the fault names it.
@@ -291,13 +304,19 @@ SheetContent sheetHead(const RowInput &in, const profil &p, bool german, const s
     if (material.defaultSteel)
         s.notes.push_back(
             tr("Material: S235 (default for steel sections)", "Werkstoff: S235 (Vorgabe für Stahlprofile)"));
-    if (given(kFy) || given(kLimit))
-        s.notes.push_back(
-            tr("Check: characteristic stress against the given strength; no partial factors, self-weight "
-               "only as q, no shear, lateral-torsional or local buckling; timber f_m,k without k_mod.",
-               "Nachweis: charakteristische Spannung gegen die angegebene Festigkeit; ohne "
-               "Teilsicherheitsbeiwerte, Eigengewicht nur als q, ohne Schub, Kippen, Beulen; Holz f_m,k "
-               "ohne k_mod."));
+    if (given(kFy) || given(kLimit)) {
+        const std::string weight = selfWeight == SelfWeight::Included
+                                       ? tr("self-weight included as g", "Eigengewicht als g enthalten")
+                                   : selfWeight == SelfWeight::Left
+                                       ? tr("without self-weight", "ohne Eigengewicht")
+                                       : tr("self-weight only as q", "Eigengewicht nur als q");
+        s.notes.push_back(tr("Check: characteristic stress against the given strength; no partial factors, ",
+                             "Nachweis: charakteristische Spannung gegen die angegebene Festigkeit; ohne "
+                             "Teilsicherheitsbeiwerte, ") +
+                          weight +
+                          tr(", no shear, lateral-torsional or local buckling; timber f_m,k without k_mod.",
+                             ", ohne Schub, Kippen, Beulen; Holz f_m,k ohne k_mod."));
+    }
     if (in.profile) {
         std::string note = tr("Section: ", "Profil: ") + in.profile->name;
         std::string overridden;
@@ -433,13 +452,13 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
             // No lines where the results have none (a fault) or they would not be finite.
             if (r[Out::Deflection].empty() || r[Out::Moment].empty() || !std::isfinite(mAt + wMax + vEnd))
                 throw std::range_error("no lines");
-            SheetLines lines{load.L, beamLines(load, 201), {}, {}, {}};
-            lines.moment = {mX, mAt, extremeMark("M", mAt, "Nm", in.precision)};
-            lines.deflection = {wX, wMax, extremeMark("f", wMax, "mm", in.precision)};
+            SheetLines lines{load.L, beamLines(load, 201), {}, {}, {}, false, false};
+            lines.moment = {{mX, mAt, extremeMark("M", mAt, "Nm", in.precision)}};
+            lines.deflection = {{wX, wMax, extremeMark("f", wMax, "mm", in.precision)}};
             // Case 3's shear is one value along the whole beam.
-            lines.shear = {vAt, vEnd,
-                           load.loadCase == 3 ? "V = " + shownText(vEnd, in.precision, '.') + " N"
-                                              : extremeMark("V", vEnd, "N", in.precision)};
+            lines.shear = {{vAt, vEnd,
+                            load.loadCase == 3 ? "V = " + shownText(vEnd, in.precision, '.') + " N"
+                                               : extremeMark("V", vEnd, "N", in.precision)}};
             s.lines = std::move(lines);
         } catch (const std::exception &) {
             s.lines.reset();
@@ -537,6 +556,46 @@ SheetContent buildSheet(const RowInput &in, const Result &r, const profil &p, bo
     return s;
 }
 
+namespace {
+
+using Sense = SheetScheme::Sense;
+
+Sense forceSense(double v)
+{
+    return v < 0 ? Sense::Up : Sense::Down;
+}
+
+Sense momentSense(double v)
+{
+    return v < 0 ? Sense::Anticlockwise : Sense::Clockwise;
+}
+
+// The largest and smallest V along the beam, exact: V is at most quadratic on each piece,
+// so its extremes lie at a piece's ends or at the vertex inside it.
+std::pair<beam::Extremum, beam::Extremum> shearExtremes(const beam::Solution &sol)
+{
+    beam::Extremum hi{-INFINITY, 0}, lo{INFINITY, 0};
+    auto take = [&](double x, double v) {
+        if (v > hi.value)
+            hi = {v, x};
+        if (v < lo.value)
+            lo = {v, x};
+    };
+    for (const beam::detail::Piece &p : sol.pieces()) {
+        auto V = [&](double t) { return p.V[0] + (p.V[1] + p.V[2] * t) * t; };
+        take(p.x0, V(0));
+        take(p.x0 + p.h, V(p.h));
+        if (p.V[2] != 0) {
+            const double t = -p.V[1] / (2 * p.V[2]);
+            if (t > 0 && t < p.h)
+                take(p.x0 + t, V(t));
+        }
+    }
+    return {hi, lo};
+}
+
+} // namespace
+
 SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool german, const std::string &date,
                             const std::string &version)
 {
@@ -547,7 +606,15 @@ SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool germa
     Result section;
     calculate(row, section);
     std::map<char, std::string> values;
-    SheetContent s = sheetHead(row, section.record, german, date, version, values);
+    auto value = [&](std::string_view key) -> std::string {
+        for (std::size_t i = 0; i < kBeamValues.size(); ++i)
+            if (kBeamValues[i].key == key && i < r.values.size())
+                return r.values[i].str();
+        return {};
+    };
+    const std::string selfWeight = in.selfWeight ? value("self_weight") : std::string();
+    SheetContent s = sheetHead(row, section.record, german, date, version, values,
+                               in.selfWeight ? SelfWeight::Included : SelfWeight::Left);
     s.title = tr("Beam on supports: calculation sheet", "Träger auf Auflagern: Rechenblatt");
     auto count = [&](std::size_t n, const char *one, const char *many, const char *eins, const char *viele) {
         return std::to_string(n) + " " + (n == 1 ? tr(one, eins) : tr(many, viele));
@@ -555,23 +622,113 @@ SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool germa
     s.caseName = count(in.supports.size(), "support", "supports", "Auflager", "Auflager") + ", " +
                  count(in.hinges.size(), "hinge", "hinges", "Gelenk", "Gelenke") + ", " +
                  count(in.loads.size() + (in.selfWeight ? 1 : 0), "load", "loads", "Last", "Lasten");
-    s.resultsHeading = tr("Reactions and extremes", "Auflagerkräfte und Extremwerte");
+    s.resultsHeading = tr("Values at given x", "Werte an angegebenen Stellen");
     s.extrasHeading = tr("Section, stresses and check", "Querschnitt, Spannungen und Nachweis");
-    auto value = [&](std::string_view key) -> std::string {
-        for (std::size_t i = 0; i < kBeamValues.size(); ++i)
-            if (kBeamValues[i].key == key && i < r.values.size())
-                return r.values[i].str();
-        return {};
-    };
-    if (in.selfWeight && !value("self_weight").empty())
-        s.inputs.push_back({tr("Self-weight g", "Eigengewicht g"), value("self_weight") + " N/m"});
-    if (in.shearDeformation)
+    if (!selfWeight.empty())
+        s.inputs.push_back({tr("Self-weight g", "Eigengewicht g"), selfWeight + " N/m"});
+    if (in.shearDeformation) {
         s.notes.push_back(
             tr("With the shear deformation (Timoshenko).", "Mit Schubverformung (Timoshenko)."));
+        if (in.G)
+            s.inputs.push_back({tr("Shear modulus G", "Schubmodul G"), num(*in.G) + " MPa"});
+        if (in.nu) {
+            s.inputs.push_back({tr("Poisson's ratio ν", "Querdehnzahl ν"), num(*in.nu)});
+            const double E = section.record.emodul, G = E / (2 * (1 + *in.nu));
+            if (const auto shown = shownIfFinite(G, in.row.precision); shown && !in.G)
+                s.inputs.push_back({tr("Shear modulus G", "Schubmodul G"), *shown + " MPa"});
+        }
+    }
 
-    // The beam as drawn: loads labelled with their values, self-weight as a load of its own.
+    // The loads as given, each with its size and the way it acts; self-weight last.
+    auto sense = [&](Sense d) {
+        switch (d) {
+        case Sense::Up:
+            return tr("upwards", "nach oben");
+        case Sense::Down:
+            return tr("downwards", "nach unten");
+        case Sense::Clockwise:
+            return tr("clockwise", "im Uhrzeigersinn");
+        case Sense::Anticlockwise:
+            break;
+        }
+        return tr("anticlockwise", "gegen den Uhrzeigersinn");
+    };
     SheetScheme sc;
     sc.L = section.record.laenge;
+    std::vector<std::string> actions; // a load's action, where the beam names them
+    for (const beam::Load &l : in.loads) {
+        SheetScheme::Action a{SheetScheme::Load::Point, l.x1, l.x2, l.v1, l.v2, {}, {}, forceSense(l.v1),
+                              forceSense(l.v1)};
+        switch (l.type) {
+        case beam::LoadType::Point:
+            a.label = num(std::fabs(l.v1)) + " N";
+            break;
+        case beam::LoadType::Moment:
+            a.type = SheetScheme::Load::Moment;
+            a.label = num(std::fabs(l.v1)) + " Nm";
+            a.sense1 = a.sense2 = momentSense(l.v1);
+            break;
+        case beam::LoadType::Udl:
+            a.type = SheetScheme::Load::Udl;
+            a.label = num(std::fabs(l.v1)) + " N/m";
+            break;
+        case beam::LoadType::Linear:
+            a.type = SheetScheme::Load::Linear;
+            a.label = num(std::fabs(l.v1)) + " N/m";
+            a.label2 = num(std::fabs(l.v2)) + " N/m";
+            a.sense2 = forceSense(l.v2);
+            break;
+        }
+        sc.loads.push_back(a);
+        actions.emplace_back(); // the loads name no action yet
+    }
+    if (!selfWeight.empty()) {
+        const double g = StrToFloat(selfWeight, '.');
+        sc.loads.push_back(
+            {SheetScheme::Load::Udl, 0, sc.L, g, 0, selfWeight + " N/m", {}, forceSense(g), forceSense(g)});
+        actions.emplace_back();
+    }
+    const bool withActions =
+        std::any_of(actions.begin(), actions.end(), [](const std::string &a) { return !a.empty(); });
+    s.loadsHeading = tr("Loads", "Lasten");
+    s.loadTable.header = {tr("No.", "Nr."), tr("Load", "Last")};
+    if (withActions)
+        s.loadTable.header.push_back(tr("Action", "Einwirkung"));
+    s.loadTable.header.insert(s.loadTable.header.end(), {tr("Position [mm]", "Lage [mm]"),
+                                                         tr("Value", "Wert"), tr("Direction", "Richtung")});
+    for (std::size_t i = 0; i < sc.loads.size(); ++i) {
+        const SheetScheme::Action &a = sc.loads[i];
+        const bool weight = i >= in.loads.size();
+        std::string kind, where = "x = " + num(a.x1), size = a.label, way = sense(a.sense1);
+        switch (a.type) {
+        case SheetScheme::Load::Point:
+            kind = tr("point load F", "Einzellast F");
+            break;
+        case SheetScheme::Load::Moment:
+            kind = tr("moment M", "Moment M");
+            if (in.loads[i].side != beam::Side::None)
+                where += in.loads[i].side == beam::Side::Left
+                             ? tr(", left of the hinge", ", links vom Gelenk")
+                             : tr(", right of the hinge", ", rechts vom Gelenk");
+            break;
+        case SheetScheme::Load::Udl:
+            kind = weight ? tr("self-weight g", "Eigengewicht g") : tr("uniform load q", "Gleichlast q");
+            where = num(a.x1) + " – " + num(a.x2);
+            break;
+        case SheetScheme::Load::Linear:
+            kind = tr("linear load q", "Trapezlast q");
+            where = num(a.x1) + " – " + num(a.x2);
+            size = num(std::fabs(a.v1)) + " … " + a.label2;
+            if (a.sense2 != a.sense1)
+                way += " … " + sense(a.sense2);
+            break;
+        }
+        std::vector<std::string> cells{std::to_string(i + 1), kind};
+        if (withActions)
+            cells.push_back(actions[i]);
+        cells.insert(cells.end(), {where, size, way});
+        s.loadTable.rows.push_back(std::move(cells));
+    }
     for (const beam::Support &b : in.supports)
         sc.supports.push_back({b.x,
                                b.type == beam::SupportType::Fixed       ? SheetScheme::Support::Fixed
@@ -580,59 +737,51 @@ SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool germa
                                                                         : SheetScheme::Support::Pin,
                                b.kr > 0});
     sc.hinges = in.hinges;
-    for (const beam::Load &l : in.loads) {
-        switch (l.type) {
-        case beam::LoadType::Point:
-            sc.loads.push_back({SheetScheme::Load::Point, l.x1, l.x2, l.v1, l.v2, "F = " + num(l.v1) + " N"});
-            break;
-        case beam::LoadType::Moment:
-            sc.loads.push_back(
-                {SheetScheme::Load::Moment, l.x1, l.x2, l.v1, l.v2, "M = " + num(l.v1) + " Nm"});
-            break;
-        case beam::LoadType::Udl:
-            sc.loads.push_back({SheetScheme::Load::Udl, l.x1, l.x2, l.v1, l.v2, "q = " + num(l.v1) + " N/m"});
-            break;
-        case beam::LoadType::Linear:
-            sc.loads.push_back({SheetScheme::Load::Linear, l.x1, l.x2, l.v1, l.v2,
-                                "q = " + num(l.v1) + " … " + num(l.v2) + " N/m"});
-            break;
-        }
-    }
-    if (in.selfWeight && !value("self_weight").empty())
-        sc.loads.push_back({SheetScheme::Load::Udl, 0, sc.L, StrToFloat(value("self_weight"), '.'), 0,
-                            "g = " + value("self_weight") + " N/m"});
     if (sc.L > 0 && std::isfinite(sc.L))
         s.scheme = std::move(sc);
 
-    if (r.error.empty()) {
-        for (std::size_t i = 0; i < r.reactions.size(); ++i) {
+    // The supports as given, and what they take where the beam is solved.
+    const bool solved = r.error.empty() && r.reactions.size() == in.supports.size();
+    s.supportsHeading =
+        solved ? tr("Supports and reactions", "Auflager und Auflagerkräfte") : tr("Supports", "Auflager");
+    // A column for the springs' constants where a support has one; numbers alone, so the
+    // table stays narrow enough to stand beside the loads'.
+    const bool springs = std::any_of(in.supports.begin(), in.supports.end(), [](const beam::Support &b) {
+        return b.type == beam::SupportType::Spring;
+    });
+    const bool rotational =
+        std::any_of(in.supports.begin(), in.supports.end(), [](const beam::Support &b) { return b.kr > 0; });
+    s.supportTable.header = {tr("No.", "Nr."), "x [mm]", tr("Support", "Lager")};
+    if (springs)
+        s.supportTable.header.push_back("k [N/mm]");
+    if (rotational)
+        s.supportTable.header.push_back("k_r [Nm/rad]");
+    s.supportTable.header.push_back(tr("Settlement [mm]", "Setzung [mm]"));
+    if (solved)
+        s.supportTable.header.insert(s.supportTable.header.end(), {"R [N]", "M [Nm]"});
+    for (std::size_t i = 0; i < in.supports.size(); ++i) {
+        const beam::Support &b = in.supports[i];
+        std::vector<std::string> cells{std::to_string(i + 1), num(b.x),
+                                       b.type == beam::SupportType::Fixed    ? tr("clamp", "Einspannung")
+                                       : b.type == beam::SupportType::Spring ? tr("spring", "Feder")
+                                       : b.type == beam::SupportType::RotSpring
+                                           ? tr("rot. spring", "Drehfeder")
+                                           : tr("pin", "gelenkig")};
+        if (springs)
+            cells.push_back(b.type == beam::SupportType::Spring ? num(b.k) : "–");
+        if (rotational)
+            cells.push_back(b.kr > 0 ? num(b.kr) : "–");
+        cells.push_back(b.settle != 0 ? num(b.settle) : "–");
+        if (solved) {
             const auto &re = r.reactions[i];
-            const beam::Support &given = in.supports[i];
-            std::string type = re.type == beam::SupportType::Fixed    ? tr("clamp", "Einspannung")
-                               : re.type == beam::SupportType::Spring ? tr("spring", "Feder")
-                               : re.type == beam::SupportType::RotSpring
-                                   ? tr("rotational spring", "Drehfeder")
-                                   : tr("pin", "gelenkig");
-            if (given.type == beam::SupportType::Spring)
-                type += ", k = " + num(given.k) + " N/mm";
-            if (given.kr > 0)
-                type += ", k_r = " + num(given.kr) + " Nm/rad";
-            if (given.settle != 0)
-                type += tr(", settles ", ", Setzung ") + num(given.settle) + " mm";
-            s.results.push_back(
-                {tr("Support ", "Auflager ") + std::to_string(i + 1) + " (" + type + "), x = " + re.x + " mm",
-                 "R = " + re.R + " N" + (re.M.empty() ? "" : ", M = " + re.M + " Nm")});
+            cells.push_back(re.R.str());
+            cells.push_back(re.M.empty() ? "–" : re.M.str());
         }
-        auto extreme = [&](const char *en, const char *de, const char *key, const char *unit) {
-            if (!value(key).empty())
-                s.results.push_back({tr(en, de), value(key) + " " + unit + tr(" at x = ", " bei x = ") +
-                                                     value(std::string("x_") + key) + " mm"});
-        };
-        extreme("Largest moment M max", "Größtes Moment M max", "M_max", "Nm");
-        extreme("Smallest moment M min", "Kleinstes Moment M min", "M_min", "Nm");
-        extreme("Largest shear |V|", "Größte Querkraft |V|", "V_max_abs", "N");
-        extreme("Largest deflection w max", "Größte Durchbiegung w max", "w_max", "mm");
-        extreme("Smallest deflection w min", "Kleinste Durchbiegung w min", "w_min", "mm");
+        s.supportTable.rows.push_back(std::move(cells));
+    }
+
+    if (r.error.empty()) {
+        // The extremes stand on the lines below, each labelled with its x.
         for (const auto &a : r.at) {
             auto list = [&](const std::array<NumberText, 4> &v) {
                 return "V = " + v[0] + " N, M = " + v[1] + " Nm, θ = " + v[2] + " rad, w = " + v[3] + " mm";
@@ -653,36 +802,61 @@ SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool germa
         };
         const std::string real = in.row.profile ? tr(" (with radii)", " (mit Ausrundungen)") : "";
         extra(tr("Area A", "Fläche A") + real, "area", "mm²");
-        extra(tr("Second moment I", "Flächenträgheitsmoment I") + real, "I", "mm⁴");
+        extra(tr("Second moment I", "Trägheitsmoment I") + real, "I", "mm⁴");
         extra(tr("Centroid e (from bottom)", "Schwerpunkt e (von unten)"), "e", "mm");
         extra(tr("W, top edge", "W, Oberkante"), "W_top", "mm³");
         extra(tr("W, bottom edge", "W, Unterkante"), "W_bottom", "mm³");
+        // The stresses open the check's column.
+        std::vector<SheetLine> section = std::move(s.extras);
+        s.extras.clear();
+        // The x after the value: a label stays on one line.
         const std::string at = tr(" at x = ", " bei x = ");
-        extra(tr("σ, top edge", "σ, Oberkante") + at + value("x_stress") + " mm", "stress_top", "MPa");
-        extra(tr("σ, bottom edge", "σ, Unterkante") + at + value("x_stress") + " mm", "stress_bottom", "MPa");
-        extra(tr("σ, top edge", "σ, Oberkante") + at + value("x_stress_other") + " mm", "stress_top_other",
-              "MPa");
-        extra(tr("σ, bottom edge", "σ, Unterkante") + at + value("x_stress_other") + " mm",
-              "stress_bottom_other", "MPa");
+        const std::string x1 = at + value("x_stress") + " mm", x2 = at + value("x_stress_other") + " mm";
+        extra(tr("σ, top edge", "σ, Oberkante"), "stress_top", ("MPa" + x1).c_str());
+        extra(tr("σ, bottom edge", "σ, Unterkante"), "stress_bottom", ("MPa" + x1).c_str());
+        extra(tr("σ, top edge", "σ, Oberkante"), "stress_top_other", ("MPa" + x2).c_str());
+        extra(tr("σ, bottom edge", "σ, Unterkante"), "stress_bottom_other", ("MPa" + x2).c_str());
         extra(tr("Largest stress σmax", "Größte Spannung σmax"), "stress_max", "MPa");
+        s.checks = std::move(s.extras);
+        s.extras = std::move(section);
 
         if (auto fy = givenText(row, kFy); fy && !value("utilisation").empty())
             s.checks.push_back({tr("Utilisation", "Ausnutzung"), "σmax/fy = " + value("stress_max") + " / " +
                                                                      std::string(*fy) + " = " +
                                                                      value("utilisation")});
+        // The deflection of each span; where supports move, the check takes w from the
+        // line through them (w rel.).
+        const bool relative = std::any_of(r.spans.begin(), r.spans.end(), [](const BeamResult::Span &sp) {
+            return sp.wRelative != sp.w || sp.xRelative != sp.xw;
+        });
+        const bool limited = std::any_of(r.spans.begin(), r.spans.end(),
+                                         [](const BeamResult::Span &sp) { return !sp.limit.empty(); });
+        s.spanHeading = tr("Deflection per span", "Durchbiegung je Feld");
+        s.spanTable.header = {tr("Span", "Feld"), "x [mm]", "w [mm]", tr("at x [mm]", "bei x [mm]")};
+        if (relative)
+            s.spanTable.header.insert(s.spanTable.header.end(),
+                                      {tr("w rel. [mm]", "w rel. [mm]"), tr("at x [mm]", "bei x [mm]")});
+        if (limited)
+            s.spanTable.header.insert(s.spanTable.header.end(),
+                                      {"f_lim [mm]", relative ? "w rel./f_lim" : "w/f_lim"});
         for (std::size_t i = 0; i < r.spans.size(); ++i) {
             const auto &sp = r.spans[i];
-            // Where supports move, the check takes w from the line through them.
-            std::string text = "w = " + sp.w + tr(" mm at x = ", " mm bei x = ") + sp.xw + " mm";
-            if (sp.wRelative != sp.w || sp.xRelative != sp.xw)
-                text = tr("w from the supports' line = ", "w gegen die Auflagerlinie = ") + sp.wRelative +
-                       tr(" mm at x = ", " mm bei x = ") + sp.xRelative + " mm";
-            if (!sp.limit.empty())
-                text += "; f_lim = " + sp.limit + " mm; " + sp.utilisation;
-            s.checks.push_back({(sp.overhang ? tr("Overhang ", "Kragarm ") : tr("Span ", "Feld ")) +
-                                    std::to_string(i + 1) + " (" + sp.x1 + "–" + sp.x2 + " mm)",
-                                text});
+            std::vector<std::string> cells{
+                (sp.overhang ? tr("overhang ", "Kragarm ") : tr("span ", "Feld ")) + std::to_string(i + 1),
+                sp.x1 + " – " + sp.x2, sp.w.str(), sp.xw.str()};
+            if (relative)
+                cells.insert(cells.end(), {sp.wRelative.str(), sp.xRelative.str()});
+            if (limited)
+                cells.insert(cells.end(), {sp.limit.empty() ? "–" : sp.limit.str(),
+                                           sp.utilisation.empty() ? "–" : sp.utilisation.str()});
+            s.spanTable.rows.push_back(std::move(cells));
         }
+        if (relative)
+            s.spanNote =
+                tr("w rel.: w less the line through the span's displaced supports (an overhang: less "
+                   "its support's w), which the check takes.",
+                   "w rel.: w abzüglich der Linie durch die verschobenen Auflager des Feldes "
+                   "(Kragarm: abzüglich des w seines Auflagers), die der Nachweis verwendet.");
         if (!value("deflection_utilisation").empty())
             s.checks.push_back(
                 {tr("Deflection utilisation", "Ausnutzung Durchbiegung"),
@@ -705,28 +879,47 @@ SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool germa
         const beam::Solution &sol = *r.solution;
         SheetLines lines;
         lines.L = section.record.laenge;
+        lines.sagBelow = true;
+        lines.valueScale = true;
         for (const auto &[x, v] : sol.diagram(201))
             lines.points.push_back({x, v.V, v.M, v.w});
-        const beam::Extremum m =
-            std::fabs(sol.mMin().value) > std::fabs(sol.mMax().value) ? sol.mMin() : sol.mMax();
-        const beam::Extremum w =
-            std::fabs(sol.wMin().value) > std::fabs(sol.wMax().value) ? sol.wMin() : sol.wMax();
-        const beam::Extremum v = sol.vAbsMax();
         const int n = in.row.precision;
-        auto mark = [&](const char *symbol, const beam::Extremum &e, const char *unit) {
-            return SheetMark{e.x, e.value,
-                             extremeMark(symbol, e.value, unit, n) + tr(" at x = ", " bei x = ") +
-                                 shownText(e.x, n, '.') + " mm"};
+        // Each line's largest and smallest, named by what they are (a line above the axis
+        // throughout has a smallest above it too); one that only touches the axis there
+        // (to 1e-12 of the largest, as the output rounds to 0) is not labelled, and a
+        // line that is one value throughout is labelled once.
+        auto marks = [&](const char *symbol, beam::Extremum hi, beam::Extremum lo, const char *unit) {
+            std::vector<SheetMark> out;
+            const double rounding = 1e-12 * std::max(std::fabs(hi.value), std::fabs(lo.value));
+            auto at = [&](const beam::Extremum &e) {
+                return tr(" at x = ", " bei x = ") + shownText(e.x, n, '.') + " mm";
+            };
+            auto text = [&](double v) {
+                return shownText(std::fabs(v) > rounding ? v : 0, n, '.') + " " + unit;
+            };
+            if (hi.value - lo.value <= rounding) {
+                out.push_back({hi.x, hi.value, std::string(symbol) + " = " + text(hi.value)});
+                return out;
+            }
+            for (const auto &[e, name] : {std::pair{hi, " max = "}, std::pair{lo, " min = "}})
+                if (std::fabs(e.value) > rounding && std::isfinite(e.value))
+                    out.push_back({e.x, e.value, symbol + std::string(name) + text(e.value) + at(e)});
+            return out;
         };
-        lines.moment = mark("M", m, "Nm");
-        lines.deflection = mark("w", w, "mm");
-        lines.shear = mark("V", v, "N");
+        const auto [vHi, vLo] = shearExtremes(sol);
+        lines.moment = marks("M", sol.mMax(), sol.mMin(), "Nm");
+        lines.deflection = marks("w", sol.wMax(), sol.wMin(), "mm");
+        lines.shear = marks("V", vHi, vLo, "N");
         s.lines = std::move(lines);
-        s.diagramNote =
-            tr("x from the left end (x = 0) to the right end (x = L), as drawn above. M positive where "
-               "the beam sags (hogging negative), w positive downwards, V = dM/dx.",
-               "x vom linken Ende (x = 0) bis zum rechten (x = L), wie oben gezeichnet. M positiv, wo "
-               "der Träger durchhängt (Stützmoment negativ), w positiv nach unten, V = dM/dx.");
+        s.diagramNote = tr(
+            "x from the left end (x = 0) to the right end (x = L). Signs as in the Python plot: M positive "
+            "where the beam sags, drawn below the axis on the tension side (hogging, negative, above); w "
+            "positive downwards and drawn downwards; V = dM/dx, positive drawn upwards. Loads are drawn as "
+            "they act and labelled with their size.",
+            "x vom linken Ende (x = 0) bis zum rechten (x = L). Vorzeichen wie in der Python-Grafik: M "
+            "positiv, wo der Träger durchhängt, unter der Achse auf der Zugseite gezeichnet (Stützmoment, "
+            "negativ, darüber); w positiv nach unten und nach unten gezeichnet; V = dM/dx, positiv nach "
+            "oben gezeichnet. Lasten in ihrer Wirkungsrichtung gezeichnet, mit ihrem Betrag beschriftet.");
     }
     std::vector<std::string> names;
     if (in.row.material)

@@ -26,11 +26,22 @@ struct SheetMark {
 };
 
 // The lines along the beam from x = 0 to x = L: points in order of x (a jump appears as
-// two points at one x), and the extreme of each line to label.
+// two points at one x), and the extremes of each line to label.
 struct SheetLines {
     double L = 0;
     std::vector<BeamPoint> points;
-    SheetMark moment, deflection, shear;
+    std::vector<SheetMark> moment, deflection, shear;
+    // A beam's sheet draws as the Python plot does: the sagging moment below the axis
+    // (on the tension side), with a value scale. The load-case sheet keeps the window's
+    // picture, M upwards.
+    bool sagBelow = false;
+    bool valueScale = false;
+};
+
+// A table as the sheet prints it: a heading row and rows of cells, every text written.
+struct SheetTable {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
 };
 
 // A beam given by supports, hinges and loads, as the sheet draws it.
@@ -46,10 +57,14 @@ struct SheetScheme {
     std::vector<Bearing> supports;
     std::vector<double> hinges;
     enum class Load { Point, Udl, Linear, Moment };
+    // Which way a load acts, as drawn: the sign of its value decides, the label is its size.
+    enum class Sense { Down, Up, Clockwise, Anticlockwise };
     struct Action {
         Load type = Load::Point;
         double x1 = 0, x2 = 0, v1 = 0, v2 = 0; // as the beam's loads: N, N/m, Nm
-        std::string label;                     // "F = 15000 N", in the sheet's language
+        std::string label;                     // the size at x1: "4000 N", "6000 N/m", "3500 Nm"
+        std::string label2;                    // a linear load's size at x2
+        Sense sense1 = Sense::Down, sense2 = Sense::Down;
     };
     std::vector<Action> loads;
 };
@@ -76,6 +91,11 @@ struct SheetContent {
     std::optional<SheetLines> lines;   // along the beam; none where they cannot be drawn
     std::optional<SheetScheme> scheme; // a beam given by supports and loads, drawn to scale
     std::string diagramNote;           // where x starts and which way each line is positive
+    // A beam on supports: its loads and supports (with the reactions) as tables.
+    SheetTable loadTable, supportTable;
+    std::string loadsHeading, supportsHeading;
+    SheetTable spanTable; // the deflection of each span against its limit
+    std::string spanHeading, spanNote;
     int precision = 4;
     std::string warning; // the start-up warning, as footnote
     // Headings in the sheet's language.

@@ -214,9 +214,16 @@ TEST_P(SheetCases, ShowsWhatKurvexCalcPrints)
         EXPECT_NE(text.find(mark), std::string::npos) << mark << "\n" << text;
         EXPECT_NE(text.find("f max = " + onSheet(deflection, german) + " mm"), std::string::npos) << text;
     }
-    EXPECT_NE(text.find(german ? "Die Berechnungen stellen lediglich einen ungefähren Wert da!"
-                               : "The Calculations are round about Values!"),
+    // The window's start-up warning as a sheet says it, and a load case by its name.
+    EXPECT_NE(text.find(german ? "Näherungswerte: linear-elastische Balkentheorie, kleine Verformungen."
+                               : "Approximate values: linear elastic beam theory, small deflections."),
               std::string::npos);
+    for (const char *never : {"round about", "ungefähren Wert", "Loading Case"})
+        EXPECT_EQ(text.find(never), std::string::npos) << never;
+    if (const std::string loadCase = cell(row, "case"); !loadCase.empty()) {
+        EXPECT_NE(text.find((german ? "Lastfall " : "Load case ") + loadCase + ":"), std::string::npos)
+            << text;
+    }
 
     const std::string verdict = cell(row, "verdict");
     const QImage page = render(pdf);
@@ -658,7 +665,8 @@ TEST_F(Sheet, UsageErrorsOfTheNewOptions)
 struct BeamSheet {
     const char *name;
     std::vector<std::string> args;
-    std::vector<std::string> labels; // drawn beside the loads
+    std::vector<std::string> labels; // drawn beside the loads: their sizes
+    std::vector<std::string> never;  // a load's value with its sign
 };
 
 const BeamSheet kBeamSheets[] = {
@@ -691,7 +699,43 @@ const BeamSheet kBeamSheets[] = {
       "2500",
       "--at",
       "7000"},
-     {"F = 15000 N", "q = 6000 N/m", "M = 1200 Nm"}},
+     {"15000 N", "6000 N/m", "0 N/m", "4000 N/m", "1200 Nm"},
+     {}},
+    // Three spans and an overhang: a settling spring, a partly fixed pin, an upward point
+    // load, a trapezoid, moments both ways, self-weight and the shear deformation.
+    {"three_spans_and_an_overhang",
+     {"--profile",
+      "IPE 240",
+      "--material",
+      "S235",
+      "L=14000",
+      "--support",
+      "0:pin",
+      "--support",
+      "4000:spring:5000:settle=3",
+      "--support",
+      "8000:pin",
+      "--support",
+      "12000:pin:kr=2e6",
+      "--load",
+      "udl:0:8000:6000",
+      "--load",
+      "point:2500:-4000",
+      "--load",
+      "point:10000:12000",
+      "--load",
+      "linear:8000:14000:2000:5000",
+      "--load",
+      "moment:6000:3500",
+      "--load",
+      "moment:13000:-1500",
+      "--self-weight",
+      "--shear-deformation",
+      "nu=0.3",
+      "fy=235",
+      "limit=300"},
+     {"4000 N", "12000 N", "6000 N/m", "2000 N/m", "5000 N/m", "3500 Nm", "1500 Nm", "301.2281 N/m"},
+     {"−4000", "−1500"}},
     {"overhang_on_a_spring",
      {"--shape",
       "t",
@@ -713,7 +757,8 @@ const BeamSheet kBeamSheets[] = {
       "--load",
       "udl:0:1600:750",
       "limit=250"},
-     {"F = −300", "q = 750 N/m"}},
+     {"300.5 N", "750 N/m"},
+     {"−300"}},
 };
 
 class BeamSheets : public Sheet, public testing::WithParamInterface<std::tuple<BeamSheet, const char *>> {};
@@ -735,12 +780,16 @@ TEST_P(BeamSheets, DrawTheBeamAndShowItsNumbers)
             std::replace(shown.begin(), shown.end(), '.', ',');
         EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
     }
-    // Every reaction and the extremes as the JSON output has them.
+    for (const std::string &signed_ : c.never) {
+        const std::string shown = german ? std::regex_replace(signed_, std::regex(R"(\.)"), ",") : signed_;
+        EXPECT_EQ(text.find(shown), std::string::npos) << shown << " in " << text;
+    }
+    // Every reaction, in the supports' table, and the extremes as the JSON output has them.
     const std::regex reaction(R"re("R":(-?[0-9.]+))re");
     int reactions = 0;
     for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), reaction); it != std::sregex_iterator();
          ++it, ++reactions)
-        EXPECT_NE(text.find("R = " + onSheet((*it)[1], german) + " N"), std::string::npos) << (*it)[1];
+        EXPECT_NE(text.find(" " + onSheet((*it)[1], german) + " "), std::string::npos) << (*it)[1];
     EXPECT_GE(reactions, 3);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"re("M_max":(-?[0-9.]+),"x_M_max":(-?[0-9.]+))re")));
@@ -749,6 +798,20 @@ TEST_P(BeamSheets, DrawTheBeamAndShowItsNumbers)
         std::string::npos)
         << text;
     EXPECT_NE(text.find(german ? "Verlauf über den Träger" : "Along the beam"), std::string::npos) << text;
+    // Each line's largest and smallest labelled on one line: "M max = 25 Nm at x = 10 mm".
+    const PdfPage page = readPdf(pdf);
+    int labels = 0;
+    const std::vector<Word> &w = page.words;
+    for (std::size_t i = 0; i + 9 < w.size(); ++i) {
+        if ((w[i + 1].text != "max" && w[i + 1].text != "min") || w[i + 2].text != "=" ||
+            w[i + 6].text != "x" || w[i + 9].text != "mm")
+            continue;
+        ++labels;
+        for (std::size_t j = i + 1; j <= i + 9; ++j)
+            EXPECT_NEAR(w[j].y0, w[i].y0, 0.5)
+                << "'" << w[i].text << " " << w[i + 1].text << "' wraps at '" << w[j].text << "'";
+    }
+    EXPECT_EQ(labels, 6) << "M, V and w: largest and smallest" << text;
     if (german) { // a point between digits only in the program's version
         std::string version = run({"--version"}).out;
         version.erase(version.find_last_not_of('\n') + 1);
@@ -756,6 +819,37 @@ TEST_P(BeamSheets, DrawTheBeamAndShowItsNumbers)
             text, std::regex(std::regex_replace(version, std::regex(R"(\.)"), R"(\.)")), "");
         EXPECT_FALSE(std::regex_search(rest, std::regex(R"(\d\.\d)"))) << rest;
     }
+}
+
+// More loads, supports and spans than one page holds with the lines: still one page, the
+// tables whole, the beam drawn, and a word on where the lines are.
+TEST_F(Sheet, ABeamTooLongForItsLinesKeepsOnePage)
+{
+    std::vector<std::string> args{"--profile", "HEA300", "--material", "S355", "L=30000", "--precision", "6"};
+    for (int x = 0; x <= 25000; x += 5000)
+        args.insert(args.end(), {"--support", std::to_string(x) + ":pin"});
+    args.insert(args.end(), {"--support", "30000:spring:2000:settle=5:kr=1e6"});
+    for (int i = 1; i <= 10; ++i)
+        args.insert(args.end(),
+                    {"--load", "point:" + std::to_string(2700 * i) + ":" + std::to_string(1000 * i - 5000)});
+    args.insert(args.end(), {"--load", "udl:0:30000:3000", "--load", "linear:2000:9000:-500:1500", "--load",
+                             "moment:12500:4000", "--self-weight", "--hinge", "17000", "fy=355", "limit=250",
+                             "--at", "100", "--at", "2000"});
+    const fs::path pdf = dir / "long.pdf";
+    args.insert(args.end(), {"--report", pdf.string(), "--lang", "en"});
+    const Ran r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectOnePageReadable(readPdf(pdf));
+    const std::string text = pdfText(pdf);
+    // pdftotext reads a table's columns one after another: each cell is there.
+    for (const char *shown : {"self-weight g", " 1000000 ", "span 6 25000 – 30000", "Verdict: ok",
+                              "kurvex-calc --diagram FILE.csv writes them"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    // The last load in its table and beside its arrow.
+    int shown = 0;
+    for (std::size_t at = 0; (at = text.find(" 5000 N ", at)) != std::string::npos; ++at)
+        ++shown;
+    EXPECT_EQ(shown, 2) << "the beam drawn with its loads\n" << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Beams, BeamSheets,

@@ -253,8 +253,8 @@ def test_beam_sheet_says_what_the_command_line_says(tmp_path, calc):
         "--support", "9000:fixed", "--hinge", "6500", "--load", "udl:0:9000:6000", "--load", "point:2500:15000",
         "--format", "json", texts=True,
     )
-    for reaction in row["reactions"]:
-        assert "R = " + reaction["R"].replace(".", ",").replace("-", "−") + " N" in text
+    for reaction in row["reactions"]:  # in the table of supports and reactions
+        assert " " + reaction["R"].replace(".", ",").replace("-", "−") + " " in text
     assert "Träger auf Auflagern" in text
     plain = kurvex.Beam(1000, E=210000, I=1e6).support(0).support(1000).point(500, 10).solve()
     with pytest.raises(kurvex.InputError, match="needs the beam's section"):

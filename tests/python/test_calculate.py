@@ -382,7 +382,7 @@ def test_load_case_sheet(tmp_path):
 
     if shutil.which("pdftotext"):
         text = subprocess.run(["pdftotext", str(path), "-"], capture_output=True, text=True).stdout
-        assert "Loading Case 2" in text and "IPE 200" in text
+        assert "Load case 2" in text and "IPE 200" in text
     with pytest.raises(kurvex.InputError, match="needs a load case"):
         kurvex.report(str(path), profile="IPE 200")
 
@@ -390,7 +390,7 @@ def test_load_case_sheet(tmp_path):
 @pytest.mark.parametrize(
     "write, english, german",
     [
-        (lambda path: kurvex.report(path, profile="IPE 200", case=2, L=6000, q=5000), "Loading Case 2", "Lastfall"),
+        (lambda path: kurvex.report(path, profile="IPE 200", case=2, L=6000, q=5000), "Load case 2", "Lastfall"),
         (lambda path: kurvex.Beam(6000, section="IPE 200").support(0).support(6000).udl(0, 6000, 5000).solve()
          .report(path), "Beam on supports: calculation sheet", "Träger auf Auflagern"),
     ],
