@@ -64,7 +64,17 @@ export function isObject(v: unknown): v is Record<string, unknown> {
 }
 
 // The beam in the address, or why there is none.
-export function beamFromHash(hash: string): { beam?: Beam; why?: 'json' | 'object' } | null {
+export type Unreadable = 'json' | 'object' | 'range';
+
+// Whether a parsed value holds a number JSON.parse made infinite (1e999), which would
+// reach the engine as null.
+function hasInfinity(v: unknown, depth = 0): boolean {
+  if (typeof v === 'number') return !Number.isFinite(v);
+  if (typeof v !== 'object' || v === null || depth > 64) return false;
+  return Object.values(v).some((x) => hasInfinity(x, depth + 1));
+}
+
+export function beamFromHash(hash: string): { beam?: Beam; why?: Unreadable } | null {
   const m = /^#beam=(.*)$/s.exec(hash);
   if (!m) return null;
   let text: string;
@@ -79,7 +89,8 @@ export function beamFromHash(hash: string): { beam?: Beam; why?: 'json' | 'objec
   } catch {
     return { why: 'json' };
   }
-  return isObject(v) ? { beam: v } : { why: 'object' };
+  if (!isObject(v)) return { why: 'object' };
+  return hasInfinity(v) ? { why: 'range' } : { beam: v };
 }
 
 export function hashOf(beam: Beam): string {

@@ -11,9 +11,9 @@ const W = 1000; // the drawing's width in its own units
 const left = 70;
 const right = 30;
 const beamY = 90; // the beam's axis in the top band
-const bandTop = 170; // where the first diagram starts
-const band = 125; // each diagram's height
-const gap = 26;
+const bandTop = 160; // where the first diagram starts
+const band = 130; // each diagram's height
+const gap = 20;
 
 const colours: Record<string, string> = { V: '#2b6cb0', M: '#b7472a', w: '#2f855a' };
 
@@ -70,12 +70,12 @@ export function drawBeam(
     const top = bandTop + i * (band + gap);
     const values = points.map((p) => p[name]);
     const most = Math.max(...values.map(Math.abs));
-    const scale = most > 0 ? (band / 2 - 14) / most : 0;
-    const axis = top + band / 2;
+    const scale = most > 0 ? (band / 2 - 24) / most : 0;
+    const axis = top + 14 + band / 2;
     // V upwards; M and w downwards where positive (sagging, deflecting down), as they act.
     const sign = name === 'V' ? -1 : 1;
     const Y = (v: number) => axis + sign * v * scale;
-    svg.append(s('text', { x: left - 60, y: top + 2, 'font-size': 13, 'font-weight': 600, fill: colours[name] }, t.diagramNames[name]));
+    svg.append(s('text', { x: left - 60, y: top + 4, 'font-size': 13, 'font-weight': 600, fill: colours[name] }, t.diagramNames[name]));
     svg.append(s('line', { x1: X(0), y1: axis, x2: X(L), y2: axis, stroke: '#9aa6b1', 'stroke-width': 1 }));
     let d = `M ${X(points[0].x)} ${axis}`;
     for (const p of points) d += ` L ${X(p.x).toFixed(2)} ${Y(p[name]).toFixed(2)}`;
@@ -175,9 +175,9 @@ function drawLoad(svg: SVGElement, load: Record<string, unknown>, X: (x: number)
     const F = num(load.F);
     if (!inside(x) || F === null) return;
     // Downwards positive: pointing down onto the beam, an upward one from below.
-    if (F >= 0) arrow(svg, X(x), beamY - 60, beamY - 4, colour);
+    if (F >= 0) arrow(svg, X(x), beamY - 72, beamY - 4, colour);
     else arrow(svg, X(x), beamY + 60, beamY + 4, colour);
-    label(X(x), F >= 0 ? beamY - 64 : beamY + 74, `${fmt(F, lang)} N`);
+    label(X(x) + 4, F >= 0 ? beamY - 76 : beamY + 74, `${fmt(F, lang)} N`);
   } else if (load.type === 'udl' || load.type === 'linear') {
     const x1 = num(load.x1);
     const x2 = num(load.x2);

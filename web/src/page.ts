@@ -3,6 +3,7 @@
 // the beam in the address.
 import {
   Beam,
+  Unreadable,
   Item,
   beamFromHash,
   exampleBeam,
@@ -63,19 +64,19 @@ export function startPage(e: Engine): void {
   render();
 }
 
-function takeAddress(got: { beam?: Beam; why?: 'json' | 'object' }): void {
+function takeAddress(got: { beam?: Beam; why?: Unreadable }): void {
   if (got.beam) {
     beam = got.beam;
     addressNote = '';
   } else {
     beam = structuredClone(exampleBeam);
-    addressNote = got.why === 'object' ? 'object' : 'json';
+    addressNote = got.why ?? 'json';
   }
 }
 
 // The whole page from the beam: after a load, a language change, a new address, or a
 // change of the form's structure (a row added, a type chosen).
-function render(): void {
+function render(how: Change = 'none'): void {
   document.documentElement.lang = lang;
   document.title = lang === 'de' ? 'Kurvex – Träger' : 'Kurvex – beam';
   $('tagline').textContent = w().tagline;
@@ -88,7 +89,7 @@ function render(): void {
   const focused = document.activeElement?.id;
   buildForm();
   if (focused) document.getElementById(focused)?.focus();
-  update();
+  update(how);
 }
 
 // ---- the form ----
@@ -113,10 +114,11 @@ function numberInput(key: string, label: string, hint?: string): HTMLElement {
   return field(key, label, input, hint);
 }
 
-function setValue(target: Record<string, unknown>, key: string, v: unknown): void {
+// A typed value (`edit`) or a choice (`step`) into the beam, then its results.
+function setValue(target: Record<string, unknown>, key: string, v: unknown, how: Change = 'edit'): void {
   if (v === undefined) delete target[key];
   else target[key] = v;
-  update();
+  update(how);
 }
 
 function buildForm(): void {
@@ -160,8 +162,7 @@ function sectionFields(): HTMLElement {
         for (const k of kDimensionKeys) delete beam[k];
         if (beam.profile === undefined) beam.profile = 'IPE 200';
       }
-      commit();
-      render();
+      step();
     });
     radios.append(h('label', {}, r, ' ', label));
   }
@@ -190,8 +191,7 @@ function sectionFields(): HTMLElement {
     if (!known) select.append(h('option', { value: current, selected: true }, current));
     select.addEventListener('change', () => {
       beam.shape = select.value;
-      commit();
-      render();
+      step();
     });
     box.append(field('shape', t.shapeName, select));
     const shape = catalogue.shapes.find((s) => s.key === current || String(s.number) === current);
@@ -217,8 +217,7 @@ function materialFields(): DocumentFragment {
   }
   if (!known) select.append(h('option', { value: current, selected: true }, current));
   select.addEventListener('change', () => {
-    setValue(beam, 'material', select.value === '' ? undefined : select.value);
-    commit();
+    setValue(beam, 'material', select.value === '' ? undefined : select.value, 'step');
   });
   const f = document.createDocumentFragment();
   f.append(field('material', t.material, select), numberInput('E', t.E), numberInput('rho', t.rho));
@@ -229,8 +228,7 @@ function selfWeightField(): HTMLElement {
   const box = h('input', { type: 'checkbox' });
   box.checked = beam.self_weight === true;
   box.addEventListener('change', () => {
-    setValue(beam, 'self_weight', box.checked ? true : undefined);
-    commit();
+    setValue(beam, 'self_weight', box.checked ? true : undefined, 'step');
   });
   return field('self_weight', w().selfWeight, box);
 }
@@ -260,8 +258,7 @@ function itemsFieldset(key: ListKey): HTMLElement {
     const next: unknown =
       key === 'hinges' ? L / 2 : key === 'supports' ? { x: L, type: 'pin' } : { type: 'point', x: L / 2, F: 1000 };
     beam[key] = [...items, next];
-    commit();
-    render();
+    step();
     document.getElementById(`${key}-${items.length + 1}-${key === 'hinges' ? 'x' : 'type'}`)?.focus();
   });
   fs.append(add, err);
@@ -278,8 +275,7 @@ function itemRow(key: ListKey, items: unknown[], i: number, item: unknown): HTML
     const rest = items.filter((_, j) => j !== i);
     if (rest.length) beam[key] = rest;
     else delete beam[key];
-    commit();
-    render();
+    step();
     (document.getElementById(`${key}-${Math.min(n, rest.length)}-remove`) ?? document.getElementById(`add-${key}`))?.focus();
   });
   const row = h('div', { class: 'row', id, role: 'group', 'aria-label': `${kind} ${n}` }, h('div', { class: 'title' }, `${kind} ${n}`, remove));
@@ -296,7 +292,7 @@ function itemRow(key: ListKey, items: unknown[], i: number, item: unknown): HTML
       if (target) setValue(target, name, v);
       else {
         items[i] = v ?? '';
-        update();
+        update('edit');
       }
     });
     input.addEventListener('change', commit);
@@ -331,8 +327,7 @@ function itemRow(key: ListKey, items: unknown[], i: number, item: unknown): HTML
       if (key === 'supports' && select.value === 'spring' && item.k === undefined) item.k = 1000;
       if (key === 'supports' && select.value === 'rotspring' && item.kr === undefined) item.kr = 1e6;
       item.type = select.value;
-      commit();
-      render();
+      step();
     });
     cell('type', t.type, select);
     const names = (key === 'supports' ? supportFields : loadFields)[current] ?? [];
@@ -345,8 +340,7 @@ function itemRow(key: ListKey, items: unknown[], i: number, item: unknown): HTML
           side.append(o);
         }
         side.addEventListener('change', () => {
-          setValue(item, 'side', side.value === '' ? undefined : side.value);
-          commit();
+          setValue(item, 'side', side.value === '' ? undefined : side.value, 'step');
         });
         cell('side', t.side, side);
       } else textCell(name, item);
@@ -369,8 +363,14 @@ function counts(): string | null {
   return null;
 }
 
+// How a change reaches the history: a keystroke (`edit`: the first of an edit is a new
+// entry, the rest update it), a finished step (`step`: a row added, a type chosen), or
+// none (a load, a language, a new address).
+type Change = 'edit' | 'step' | 'none';
+let editing = false;
+
 // Solves the beam as it stands and shows everything that follows from it.
-function update(): void {
+function update(how: Change = 'none'): void {
   const tooMany = counts();
   let diagram: ReturnType<Engine['diagram']> = [];
   if (tooMany) {
@@ -379,19 +379,27 @@ function update(): void {
     record = engine.solve(beam);
     if (!record.error) diagram = engine.diagram(kDiagramPoints);
   }
-  history.replaceState(history.state, '', hashOf(beam));
+  const hash = hashOf(beam);
+  if (hash !== location.hash) {
+    if ((how === 'edit' && !editing) || how === 'step') history.pushState(null, '', hash);
+    else history.replaceState(history.state, '', hash);
+  }
+  editing = how === 'edit';
+  $('print-beam').textContent = JSON.stringify(beam);
   showErrors();
   showResults();
   drawBeam($('svg-host'), beam, record, diagram, engine, lang, $('readout'));
 }
 
-// A history entry for each finished edit, so that the back button undoes it.
-let committed = '';
+// An edit is finished (the field's change event): the next keystroke starts a new entry.
 function commit(): void {
-  const hash = hashOf(beam);
-  if (hash === committed) return;
-  committed = hash;
-  history.pushState(null, '', hash);
+  editing = false;
+}
+
+// A change of the form's structure: a step of its own in the history, and the form anew.
+function step(): void {
+  editing = false;
+  render('step');
 }
 
 // The input an engine message is about: a row of a list, a field, or none (the top).
@@ -401,6 +409,16 @@ function errorSlot(message: string): string | null {
     const id = `err-${item[1]}s-${item[2]}`;
     if (document.getElementById(id)) return id;
     return `err-${item[1]}s`;
+  }
+  // The window's number messages quote the text ("'6x' is not a valid floating point
+  // value."): the field holding that text.
+  const quoted = /'([^']+)'/.exec(message);
+  if (quoted) {
+    for (const input of document.querySelectorAll<HTMLInputElement>('#beam-form input[type=text]')) {
+      if (input.value.trim() !== quoted[1]) continue;
+      const slot = input.closest('.row') ? `err-${input.closest('.row')!.id}` : `err-${input.id.replace(/^in-/, '')}`;
+      if (document.getElementById(slot)) return slot;
+    }
   }
   const hints: [RegExp, string][] = [
     [/can move/, 'err-supports'],
@@ -422,7 +440,7 @@ function showErrors(): void {
   for (const e of document.querySelectorAll('#beam-form [aria-invalid]')) e.removeAttribute('aria-invalid');
   const messages: string[] = [];
   if (addressNote) {
-    const why = addressNote === 'object' ? w().notObject : w().notJson;
+    const why = addressNote === 'object' ? w().notObject : addressNote === 'range' ? w().beyondRange : w().notJson;
     messages.push(w().badAddress.replace('{why}', why));
   }
   const error = typeof record.error === 'string' ? record.error : '';
@@ -459,7 +477,7 @@ function valueTable(title: string, rows: [string, string | null][]): HTMLElement
     if (v === null || v === undefined) continue;
     const tr = h('tr', {}, h('th', { scope: 'row' }, w().labels[key] ?? key));
     tr.append(h('td', { class: 'num', 'data-key': key }, `${cellText(v)} ${unitOf(key)}`.trim()));
-    if (xKey) tr.append(h('td', { class: 'num', 'data-key': xKey }, `${w().at} ${cellText(record[xKey])} mm`));
+    if (xKey) tr.append(h('td', { class: 'at', 'data-key': xKey }, `${w().at} ${cellText(record[xKey])} mm`));
     else tr.append(h('td', {}));
     body.append(tr);
   }
