@@ -8,7 +8,9 @@
 #include "platform/NumberText.h"
 
 #include <nlohmann/json.hpp>
+#ifdef KURVEX_WITH_SIMDJSON
 #include <simdjson.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -912,6 +914,7 @@ struct Nlohmann {
     }
 };
 
+#ifdef KURVEX_WITH_SIMDJSON
 struct Simdjson {
     using Value = simdjson::dom::element;
     using Type = simdjson::dom::element_type;
@@ -957,6 +960,7 @@ struct Simdjson {
             f(i++, item);
     }
 };
+#endif
 
 // `what` forms the item's name, only for a message: nearly every number is good.
 template <class J, class Name> double jsonNumberOf(const typename J::Value &v, const Name &what)
@@ -1388,6 +1392,7 @@ void beamFromNlohmann(std::string_view line, BeamInput &b)
     beamFromMembers<Nlohmann>(j.items(), b);
 }
 
+#ifdef KURVEX_WITH_SIMDJSON
 // Whether simdjson read the line as nlohmann-json would; false leaves b untouched.
 bool beamFromSimdjson(std::string_view line, BeamInput &b)
 {
@@ -1452,13 +1457,17 @@ bool beamFromSimdjson(std::string_view line, BeamInput &b)
     beamFromMembers<Simdjson>(members, b);
     return true;
 }
+#endif
 
 } // namespace
 
 void beamFromJson(std::string_view line, BeamInput &b)
 {
-    if (!beamFromSimdjson(line, b))
-        beamFromNlohmann(line, b);
+#ifdef KURVEX_WITH_SIMDJSON
+    if (beamFromSimdjson(line, b))
+        return;
+#endif
+    beamFromNlohmann(line, b);
 }
 
 int runBeams(std::FILE *in, const BeamInput &defaults, Format format, Output &out, bool flushEachRow)

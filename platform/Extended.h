@@ -19,7 +19,12 @@
 
 namespace kurvex {
 
-static_assert(std::numeric_limits<long double>::digits == 64 &&
+// WebAssembly's binary128 has the same exponent range, so the same faults (platform/CMakeLists.txt).
+static_assert((std::numeric_limits<long double>::digits == 64
+#ifdef __EMSCRIPTEN__
+               || std::numeric_limits<long double>::digits == 113
+#endif
+               ) &&
                   std::numeric_limits<long double>::max_exponent == 16384,
               "the checked arithmetic needs the x87 80-bit long double");
 

@@ -124,7 +124,8 @@ bool shortestFits(double magnitude, Rounded &r)
 // one half to tell the side of the tie is left to the slower ways.
 bool scaledFits(double magnitude, Rounded &r)
 {
-    if constexpr (std::numeric_limits<long double>::digits < 64) {
+    // The nearest whole number below needs a unit of 1 in the last place of 2^63.
+    if constexpr (std::numeric_limits<long double>::digits != 64) {
         return false;
     } else {
         static constexpr long double kPowers[] = {

@@ -9,12 +9,18 @@
 #               and start-up and memory against the bare-Qt floor on a private Xvfb
 #   screenshot  render the window under Xvfb to docs/kurvex.png, and at 200 % to docs/kurvex-200.png
 #   deb         build the Debian package with cpack and check it with lintian
+#   web         the page: the engine in WebAssembly (Emscripten) and the page's script,
+#               into build-web/site/
+#   serve       serve build-web/site/ on http://127.0.0.1:8080
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc)
 
-bash tools/deps.sh
+case "${1:-}" in
+  web | serve) bash tools/deps.sh web ;;
+  *) bash tools/deps.sh ;;
+esac
 
 # KURVEX_WERROR=ON (as .ci/run sets it) makes every warning an error.
 configure() { # build-dir cmake-args...
@@ -87,8 +93,31 @@ case "$cmd" in
     (cd build-release && cpack -G DEB)
     lintian --fail-on error build-release/kurvex_*.deb
     ;;
+  web)
+    # Debian's Emscripten needs its node modules (acorn) on a node that is not Debian's.
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    emcmake cmake -S "$root" -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DKURVEX_UI=OFF \
+      -DKURVEX_BENCH=OFF -DBUILD_TESTING=OFF -DKURVEX_WERROR="${KURVEX_WERROR:-OFF}" >/dev/null
+    cmake --build build-web -j "$jobs" --target kurvex_web
+    # The packages of package-lock.json; the browser is the system's, none is downloaded.
+    (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    site=build-web/site
+    rm -rf "$site" && mkdir -p "$site"
+    cp web/index.html "$site/"
+    cp build-web/web/kurvex-engine.js "$site/"
+    cp ui/pictures/icon.svg "$site/favicon.svg"
+    (cd web && npx --no-install tsc --noEmit -p . &&
+      npx --no-install esbuild src/main.ts --bundle --minify --format=iife --target=es2020 \
+        --log-level=warning --outfile="../$site/app.js")
+    echo "The page: $site/index.html (bash tools/build.sh serve for http://127.0.0.1:8080)"
+    ;;
+  serve)
+    [ -f build-web/site/index.html ] || bash "$0" web
+    echo "Serving build-web/site on http://127.0.0.1:8080 (Ctrl-C ends it)"
+    exec /usr/bin/python3 -m http.server 8080 --bind 127.0.0.1 --directory build-web/site
+    ;;
   *)
-    sed -n '3,11p' "$0"
+    sed -n '3,14p' "$0"
     exit 2
     ;;
 esac

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs, with apt-get, whatever the build, the tests and the tools need and this
-# machine lacks. Needs root (or sudo) only when something is missing.
+# machine lacks. Needs root (or sudo) only when something is missing. `deps.sh web` adds
+# what the page needs: Emscripten, the browser its tests drive, and npm when there is none.
 set -euo pipefail
 
 packages=(
@@ -21,6 +22,10 @@ packages=(
   python3-dask python3-distributed python3-nbconvert python3-ipykernel
   python3-setuptools python3-wheel python3-venv
 )
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten chromium)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
