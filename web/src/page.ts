@@ -16,7 +16,7 @@ import {
   valueOf,
 } from './beam';
 import { h } from './dom';
-import { drawBeam } from './draw';
+import { drawBeam, setPrinting } from './draw';
 import { Catalogue, Engine, BeamRecord } from './engine';
 import { Lang, pickLanguage, showNumber, words } from './i18n';
 
@@ -58,6 +58,26 @@ export function startPage(e: Engine): void {
     takeAddress(got);
     render();
   });
+  // The drawing follows the width it has (a phone turned, a window resized).
+  let resizing = 0;
+  let width = $('svg-host').clientWidth;
+  window.addEventListener('resize', () => {
+    window.clearTimeout(resizing);
+    resizing = window.setTimeout(() => {
+      if ($('svg-host').clientWidth !== width) {
+        width = $('svg-host').clientWidth;
+        update();
+      }
+    }, 100);
+  });
+  const print = window.matchMedia('print');
+  const redraw = (on: boolean) => {
+    setPrinting(on);
+    update();
+  };
+  window.addEventListener('beforeprint', () => redraw(true));
+  window.addEventListener('afterprint', () => redraw(print.matches));
+  print.addEventListener('change', () => redraw(print.matches));
   $('copy-json').addEventListener('click', copyJson);
   $('download-csv').addEventListener('click', downloadCsv);
   $('print').addEventListener('click', () => window.print());
@@ -217,10 +237,20 @@ function materialFields(): DocumentFragment {
   }
   if (!known) select.append(h('option', { value: current, selected: true }, current));
   select.addEventListener('change', () => {
-    setValue(beam, 'material', select.value === '' ? undefined : select.value, 'step');
+    if (select.value === '') delete beam.material;
+    else beam.material = select.value;
+    step();
   });
   const f = document.createDocumentFragment();
-  f.append(field('material', t.material, select), numberInput('E', t.E), numberInput('rho', t.rho));
+  const E = numberInput('E', t.E);
+  const rho = numberInput('rho', t.rho);
+  // What the material gives, shown where a typed value would replace it.
+  const material = catalogue.materials.find((m) => m.key.toLowerCase() === current.toLowerCase());
+  if (material) {
+    E.querySelector('input')?.setAttribute('placeholder', `${material.key}: ${textOf(Number(material.E), comma())}`);
+    rho.querySelector('input')?.setAttribute('placeholder', `${material.key}: ${textOf(Number(material.rho), comma())}`);
+  }
+  f.append(field('material', t.material, select), E, rho);
   return f;
 }
 
@@ -281,9 +311,10 @@ function itemRow(key: ListKey, items: unknown[], i: number, item: unknown): HTML
   const row = h('div', { class: 'row', id, role: 'group', 'aria-label': `${kind} ${n}` }, h('div', { class: 'title' }, `${kind} ${n}`, remove));
   const cell = (name: string, label: string, input: HTMLElement) => {
     input.id = `${id}-${name}`;
+    const wide = name === 'type' ? ' wide' : '';
     input.setAttribute('aria-label', `${kind} ${n}: ${label}`);
     input.setAttribute('aria-describedby', `err-${id}`);
-    row.append(h('div', { class: 'cell' }, h('label', { for: input.id, 'aria-hidden': 'true' }, label), input));
+    row.append(h('div', { class: `cell${wide}` }, h('label', { for: input.id, 'aria-hidden': 'true' }, label), input));
   };
   const textCell = (name: string, target: Item | null) => {
     const input = h('input', { type: 'text', inputmode: 'decimal', value: textOf(target ? target[name] : item, comma()) });
@@ -467,7 +498,7 @@ function unitOf(key: string): string {
 function cellText(v: unknown): string {
   if (typeof v === 'number') return showNumber(v, lang);
   if (v === null || v === undefined) return '–';
-  return String(v);
+  return w().terms[String(v)] ?? String(v);
 }
 
 function valueTable(title: string, rows: [string, string | null][]): HTMLElement | null {
@@ -477,8 +508,7 @@ function valueTable(title: string, rows: [string, string | null][]): HTMLElement
     if (v === null || v === undefined) continue;
     const tr = h('tr', {}, h('th', { scope: 'row' }, w().labels[key] ?? key));
     tr.append(h('td', { class: 'num', 'data-key': key }, `${cellText(v)} ${unitOf(key)}`.trim()));
-    if (xKey) tr.append(h('td', { class: 'at', 'data-key': xKey }, `${w().at} ${cellText(record[xKey])} mm`));
-    else tr.append(h('td', {}));
+    if (xKey) tr.append(h('td', { class: 'at', 'data-key': xKey }, `${w().at} ${nb(`${cellText(record[xKey])} mm`)}`));
     body.append(tr);
   }
   if (!body.children.length) return null;
@@ -521,6 +551,9 @@ function showResults(): void {
   out.append(tables);
 }
 
+// A value with its name and unit that does not break apart in a narrow column.
+const nb = (text: string) => text.replace(/ /g, '\u00a0');
+
 function listOf(key: string): Record<string, unknown>[] {
   const v = record[key];
   return Array.isArray(v) ? (v.filter(isObject) as Record<string, unknown>[]) : [];
@@ -538,14 +571,14 @@ function reactionsTable(): HTMLElement | null {
       h(
         'tr',
         {},
-        h('td', { class: 'num', 'data-key': k('x') }, `x ${cellText(r.x)} mm`),
+        h('td', { class: 'num', 'data-key': k('x') }, nb(`x ${cellText(r.x)} mm`)),
         h('td', { 'data-key': k('type') }, type),
-        h('td', { class: 'num', 'data-key': k('R') }, `R ${cellText(r.R)} N`),
-        h('td', { class: 'num', 'data-key': k('M') }, r.M === null || r.M === undefined ? '' : `M ${cellText(r.M)} Nm`),
+        h('td', { class: 'num', 'data-key': k('R') }, nb(`R ${cellText(r.R)} N`)),
+        h('td', { class: 'num', 'data-key': k('M') }, r.M === null || r.M === undefined ? '' : nb(`M ${cellText(r.M)} Nm`)),
       ),
     );
   });
-  return h('table', { class: 'results' }, h('thead', {}, h('tr', {}, h('th', { colspan: 4 }, t.reactions))), body);
+  return h('table', { class: 'results list' }, h('thead', {}, h('tr', {}, h('th', { colspan: 4 }, t.reactions))), body);
 }
 
 function spansTable(): HTMLElement | null {
@@ -560,13 +593,13 @@ function spansTable(): HTMLElement | null {
         'tr',
         {},
         h('td', { 'data-key': k('x1') }, `${cellText(s.x1)}–${cellText(s.x2)} mm${s.overhang ? ` (${t.overhang})` : ''}`),
-        h('td', { class: 'num', 'data-key': k('w_relative') }, `w ${cellText(s.w_relative)} mm`),
-        h('td', { class: 'num', 'data-key': k('limit') }, `≤ ${cellText(s.limit)} mm`),
+        h('td', { class: 'num', 'data-key': k('w_relative') }, nb(`w ${cellText(s.w_relative)} mm`)),
+        h('td', { class: 'num', 'data-key': k('limit') }, nb(`≤ ${cellText(s.limit)} mm`)),
         h('td', { class: 'num', 'data-key': k('utilisation') }, s.utilisation === null ? '' : cellText(s.utilisation)),
       ),
     );
   });
-  return h('table', { class: 'results' }, h('thead', {}, h('tr', {}, h('th', { colspan: 4 }, t.spans))), body);
+  return h('table', { class: 'results list' }, h('thead', {}, h('tr', {}, h('th', { colspan: 4 }, t.spans))), body);
 }
 
 // ---- buttons ----

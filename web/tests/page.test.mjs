@@ -12,7 +12,7 @@ before(async () => {
 after(async () => browser?.close());
 
 const beamOf = (page) => page.evaluate(() => JSON.parse(decodeURIComponent(location.hash.slice('#beam='.length))));
-const cell = (page, key) => page.locator(`[data-key="${key}"]`).first().textContent();
+const cell = async (page, key) => (await page.locator(`[data-key="${key}"]`).first().textContent()).replace(/\u00a0/g, ' ');
 
 async function retype(locator, text) {
   await locator.fill('');
@@ -158,6 +158,7 @@ test('a phone’s width is one column without sideways scrolling, and print is o
     assert.ok(overflow <= 0, `${locale}: ${overflow} px too wide`);
     const [form, output] = await Promise.all([page.locator('#beam-form').boundingBox(), page.locator('.output').boundingBox()]);
     assert.ok(output.y >= form.y + form.height, 'results under the form');
+    await page.emulateMedia({ media: 'print' }); // as the browser's print does (beforeprint)
     const pdf = await page.pdf({ format: 'A4', printBackground: true });
     const pages = pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) ?? [];
     assert.equal(pages.length, 1, `${locale}: ${pages.length} pages`);
