@@ -12,9 +12,16 @@ import { Lang, showNumber, words } from './i18n';
 let W = 1000;
 let textScale = 1;
 let printing = false;
+// The host's width, told by the page when it changes: reading it here after the results
+// were rebuilt would lay out the whole page once more on every keystroke.
+let hostWidth = 1000;
 
 export function setPrinting(on: boolean): void {
   printing = on;
+}
+
+export function setHostWidth(width: number): void {
+  hostWidth = width;
 }
 const left = 70;
 const right = 30;
@@ -48,7 +55,7 @@ export function drawBeam(
 ): void {
   const t = words[lang];
   // On paper the full width, whatever the screen was.
-  const shown = printing ? 1000 : host.clientWidth || 1000;
+  const shown = printing ? 1000 : hostWidth || 1000;
   W = Math.max(560, Math.min(1000, shown));
   textScale = Math.max(1, (11 * W) / shown / 12);
   const L = num(beam.L);

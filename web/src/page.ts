@@ -16,7 +16,7 @@ import {
   valueOf,
 } from './beam';
 import { h } from './dom';
-import { drawBeam, setPrinting } from './draw';
+import { drawBeam, setHostWidth, setPrinting } from './draw';
 import { Catalogue, Engine, BeamRecord } from './engine';
 import { Lang, pickLanguage, showNumber, words } from './i18n';
 
@@ -52,6 +52,9 @@ export function startPage(e: Engine): void {
     render();
   });
   window.addEventListener('hashchange', () => {
+    // The person went elsewhere in the history: an edit's address not yet written is dropped.
+    window.clearTimeout(addressTimer);
+    pendingPush = false;
     const got = beamFromHash(location.hash);
     if (!got) return;
     if (got.beam && JSON.stringify(got.beam) === JSON.stringify(beam)) return;
@@ -59,17 +62,15 @@ export function startPage(e: Engine): void {
     render();
   });
   // The drawing follows the width it has (a phone turned, a window resized).
-  let resizing = 0;
   let width = $('svg-host').clientWidth;
-  window.addEventListener('resize', () => {
-    window.clearTimeout(resizing);
-    resizing = window.setTimeout(() => {
-      if ($('svg-host').clientWidth !== width) {
-        width = $('svg-host').clientWidth;
-        update();
-      }
-    }, 100);
-  });
+  setHostWidth(width);
+  new ResizeObserver((entries) => {
+    const now = Math.round(entries[0].contentRect.width);
+    if (now === width || !now) return;
+    width = now;
+    setHostWidth(width);
+    update();
+  }).observe($('svg-host'));
   const print = window.matchMedia('print');
   const redraw = (on: boolean) => {
     setPrinting(on);
@@ -191,8 +192,15 @@ function sectionFields(): HTMLElement {
     const input = h('input', { type: 'text', list: 'profiles', value: textOf(beam.profile, false), spellcheck: 'false' });
     input.addEventListener('input', () => setValue(beam, 'profile', input.value.trim() === '' ? undefined : input.value));
     input.addEventListener('change', commit);
+    // The thousand names only once someone goes to type one.
     const list = h('datalist', { id: 'profiles' });
-    for (const p of catalogue.profiles) list.append(h('option', { value: p.name }));
+    input.addEventListener(
+      'focus',
+      () => {
+        for (const p of catalogue.profiles) list.append(h('option', { value: p.name }));
+      },
+      { once: true },
+    );
     box.append(field('profile', t.profile, input, t.profileHint), list);
     // Dimensions given over a standard section stay editable.
     for (const k of kDimensionKeys) if (beam[k] !== undefined) box.append(numberInput(k, `${k} [mm]`));
@@ -410,20 +418,44 @@ function update(how: Change = 'none'): void {
     record = engine.solve(beam);
     if (!record.error) diagram = engine.diagram(kDiagramPoints);
   }
-  const hash = hashOf(beam);
-  if (hash !== location.hash) {
-    if ((how === 'edit' && !editing) || how === 'step') history.pushState(null, '', hash);
-    else history.replaceState(history.state, '', hash);
+  if (how === 'edit') {
+    // Chromium takes about 10 ms to write a long address: while typing it is written once
+    // the keys rest, as the first keystroke's new entry or an update of it.
+    if (!editing) pendingPush = true;
+    window.clearTimeout(addressTimer);
+    addressTimer = window.setTimeout(writeAddress, 300);
+  } else {
+    pendingPush = pendingPush || how === 'step';
+    writeAddress();
   }
   editing = how === 'edit';
   $('print-beam').textContent = JSON.stringify(beam);
   showErrors();
   showResults();
   drawBeam($('svg-host'), beam, record, diagram, engine, lang, $('readout'));
+  if (!firstShown) {
+    firstShown = true;
+    performance.mark('kurvex-first-result'); // for bench/web.mjs
+  }
+}
+let firstShown = false;
+
+let addressTimer = 0;
+let pendingPush = false;
+
+function writeAddress(): void {
+  window.clearTimeout(addressTimer);
+  const hash = hashOf(beam);
+  if (hash !== location.hash) {
+    if (pendingPush) history.pushState(null, '', hash);
+    else history.replaceState(history.state, '', hash);
+  }
+  pendingPush = false;
 }
 
 // An edit is finished (the field's change event): the next keystroke starts a new entry.
 function commit(): void {
+  writeAddress();
   editing = false;
 }
 

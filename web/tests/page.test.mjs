@@ -11,7 +11,12 @@ before(async () => {
 });
 after(async () => browser?.close());
 
-const beamOf = (page) => page.evaluate(() => JSON.parse(decodeURIComponent(location.hash.slice('#beam='.length))));
+// The beam in the address once the person has left the field (typing writes it when the
+// keys rest).
+async function beamOf(page) {
+  await page.evaluate(() => document.activeElement?.blur());
+  return page.evaluate(() => JSON.parse(decodeURIComponent(location.hash.slice('#beam='.length))));
+}
 const cell = async (page, key) => (await page.locator(`[data-key="${key}"]`).first().textContent()).replace(/\u00a0/g, ' ');
 
 async function retype(locator, text) {
