@@ -3,7 +3,9 @@
 // buttons, a phone's width and printing.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { launch, openPage } from './browser.mjs';
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
+import { launch, openPage, site } from './browser.mjs';
 
 let browser;
 before(async () => {
@@ -169,5 +171,32 @@ test('a phone’s width is one column without sideways scrolling, and print is o
     assert.equal(pages.length, 1, `${locale}: ${pages.length} pages`);
     assert.deepEqual(problems, []);
     await context.close();
+  }
+});
+
+test('from a web server the page loads its .wasm and answers as from the file system', async () => {
+  // A free port, then Python's server as tools/build.sh serve runs it.
+  const port = await new Promise((resolve) => {
+    const probe = createServer().listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+  const server = spawn('/usr/bin/python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site], { stdio: 'ignore' });
+  try {
+    let served;
+    for (let i = 0; i < 50 && !served; ++i) {
+      await new Promise((r) => setTimeout(r, 100));
+      served = await fetch(`http://127.0.0.1:${port}/`).then((r) => r.ok, () => false);
+    }
+    const { page, context, problems } = await openPage(browser, { url: `http://127.0.0.1:${port}/` });
+    const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name.split('/').pop()));
+    assert.ok(loaded.includes('kurvex-engine.wasm') && !loaded.includes('kurvex-engine.wasm.js'), loaded.join(' '));
+    const beam = await beamOf(page);
+    assert.equal(await cell(page, 'M_max'), `${(await page.evaluate((b) => window.kurvex.solve(b), beam)).M_max} Nm`);
+    assert.deepEqual(problems, []);
+    await context.close();
+  } finally {
+    server.kill();
   }
 });
