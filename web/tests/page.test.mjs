@@ -158,9 +158,10 @@ test('the lines: pointing shows the engine’s values, the CSV is kurvex-calc’
   await context.close();
 });
 
-test('a phone’s width is one column without sideways scrolling, and print is one A4 page', async () => {
-  for (const locale of ['en-GB', 'de-DE']) {
-    const { page, context, problems } = await openPage(browser, { locale, viewport: { width: 390, height: 844 } });
+test('a phone’s width and 200 % zoom are one column without sideways scrolling, and print is one A4 page', async () => {
+  // 1280 × 800 at 200 % lays out as 640 × 400.
+  for (const [locale, viewport] of [['en-GB', { width: 390, height: 844 }], ['de-DE', { width: 390, height: 844 }], ['de-DE', { width: 640, height: 400 }]]) {
+    const { page, context, problems } = await openPage(browser, { locale, viewport });
     const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
     assert.ok(overflow <= 0, `${locale}: ${overflow} px too wide`);
     const [form, output] = await Promise.all([page.locator('#beam-form').boundingBox(), page.locator('.output').boundingBox()]);
