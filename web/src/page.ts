@@ -651,9 +651,9 @@ async function copyJson(): Promise<void> {
   } catch {
     const area = h('textarea', { class: 'no-print', rows: 3, 'aria-label': w().copyJson, readonly: true });
     area.value = line;
-    $('status').replaceChildren(area);
-    area.select();
     say(w().copyFailed);
+    $('status').append(' ', area);
+    area.select();
   }
 }
 

@@ -153,6 +153,12 @@ test('the lines: pointing shows the engine’s values, the CSV is kurvex-calc’
   const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#download-csv').click()]);
   const csv = await (await import('node:fs/promises')).readFile(await download.path(), 'utf8');
   assert.match(csv, /^x,V,M,theta,w\n0,/);
+  // Copied, or where the browser refuses, the line to copy by hand.
+  await page.locator('#copy-json').click();
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  const area = page.locator('#status textarea');
+  if (await area.count()) assert.equal(await area.inputValue(), JSON.stringify(beam) + '\n');
+  else assert.match(await page.locator('#status').textContent(), /copied as one line of JSON/);
   assert.ok(csv.split('\n').length > 201);
   assert.deepEqual(problems, []);
   await context.close();
