@@ -104,7 +104,10 @@ case "$cmd" in
     site=build-web/site
     rm -rf "$site" && mkdir -p "$site"
     cp web/index.html "$site/"
-    cp build-web/web/kurvex-engine.js "$site/"
+    cp build-web/web/kurvex-engine.js build-web/web/kurvex-engine.wasm "$site/"
+    # For file://, where the page cannot fetch the .wasm: the same bytes as a script.
+    { printf 'window.kurvexWasm="'; base64 -w0 build-web/web/kurvex-engine.wasm; printf '";\n'; } \
+      >"$site/kurvex-engine.wasm.js"
     cp ui/pictures/icon.svg "$site/favicon.svg"
     (cd web && npx --no-install tsc --noEmit -p . &&
       npx --no-install esbuild src/main.ts --bundle --minify --format=iife --target=es2020 \

@@ -93,19 +93,16 @@ val strings(const std::vector<std::string> &items)
     return a;
 }
 
-// What the page's choices list: every standard section (family, name, the shape it is),
+// What the page's choices list: every standard section (name, family, the shape it is),
 // the twelve shapes with the dimensions each uses, the materials with their values, and
 // the unit of each of the record's single values.
 val catalogue()
 {
-    val profiles = val::array();
-    for (const StandardSection &s : listSections()) {
-        val p = val::object();
-        p.set("name", s.name);
-        p.set("family", s.family);
-        p.set("shape", std::string(shapeByNumber(s.shape())->key));
-        profiles.call<void>("push", p);
-    }
+    // The sections as one text, a line each (name, family, shape separated by tabs): a
+    // thousand objects made through the binding would cost the page's start a tenth of a second.
+    std::string profiles;
+    for (const StandardSection &s : listSections())
+        profiles += s.name + '\t' + s.family + '\t' + shapeByNumber(s.shape())->key + '\n';
     val shapes = val::array();
     for (const ShapeRow &row : kShapes) {
         std::vector<std::string> dims;

@@ -9,16 +9,42 @@ export interface Catalogue {
   units: Record<string, string>;
 }
 
+interface RawCatalogue extends Omit<Catalogue, 'profiles'> {
+  profiles: string; // name, family, shape: tab-separated, a line each
+}
+
 interface Module {
   solve(text: string): string;
   diagram(points: number): Float64Array;
   diagramCsv(): string;
   valuesAt(x: number): Float64Array;
-  catalogue(): Catalogue;
+  catalogue(): RawCatalogue;
 }
 
 declare global {
-  function createKurvexEngine(): Promise<Module>;
+  function createKurvexEngine(options?: { wasmBinary?: Uint8Array }): Promise<Module>;
+  interface Window {
+    kurvexWasm?: string;
+  }
+}
+
+// A page opened from the file system may fetch nothing: its WebAssembly comes as a
+// script (kurvex-engine.wasm.js, base64) instead. From a server the engine's own loader
+// compiles the .wasm as it streams in.
+async function wasmFromScript(): Promise<Uint8Array | undefined> {
+  if (location.protocol !== 'file:') return undefined;
+  await new Promise<void>((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = 'kurvex-engine.wasm.js';
+    script.onload = () => resolve();
+    script.onerror = () => reject(new Error('kurvex-engine.wasm.js could not be read'));
+    document.head.append(script);
+  });
+  const text = atob(window.kurvexWasm ?? '');
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  delete window.kurvexWasm;
+  return bytes;
 }
 
 // One point of a diagram.
@@ -36,7 +62,8 @@ export class Engine {
   private constructor(private readonly m: Module) {}
 
   static async load(): Promise<Engine> {
-    return new Engine(await createKurvexEngine());
+    const wasmBinary = await wasmFromScript();
+    return new Engine(await createKurvexEngine(wasmBinary ? { wasmBinary } : {}));
   }
 
   // The record kurvex-calc --beams writes for this beam's JSON text.
@@ -73,6 +100,14 @@ export class Engine {
   }
 
   catalogue(): Catalogue {
-    return this.m.catalogue();
+    const raw = this.m.catalogue();
+    const profiles = raw.profiles
+      .split('\n')
+      .filter((line) => line !== '')
+      .map((line) => {
+        const [name, family, shape] = line.split('\t');
+        return { name, family, shape };
+      });
+    return { ...raw, profiles };
   }
 }

@@ -85,6 +85,7 @@ const en = {
     material: 'Material', E: 'E', rho: 'ρ', profile: 'Section', check_geometry: 'Geometry', overridden: 'Dimensions given',
   } as Record<string, string>,
   diagramNames: { V: 'Shear force V [N]', M: 'Bending moment M [Nm]', w: 'Deflection w [mm]' } as Record<string, string>,
+  terms: { both: 'both', top: 'top', bottom: 'bottom', catalogue: 'catalogue (with radii)', formulas: 'formulas' } as Record<string, string>,
   shapes: {
     rod: 'rod', tube: 'tube', flat: 'flat bar', 'rect-tube': 'rectangular tube', i: 'I-profile', h: 'H-profile',
     u: 'U-profile, open up', 'u-head': 'U-profile, open down', 'u-side': 'U-profile, side', angle: 'angle',
@@ -168,7 +169,7 @@ const de: Words = {
     k: 'k [N/mm]', kr: 'kr [Nm/rad]', settle: 'Setzung [mm]',
   },
   labels: {
-    area: 'Fläche A', mass: 'Masse', I: 'Flächenträgheitsmoment I', e: 'Schwerpunkt e (von unten)', W_top: 'W oben',
+    area: 'Fläche A', mass: 'Masse', I: 'Flächen\u00adträgheits\u00admoment I', e: 'Schwerpunkt e (von unten)', W_top: 'W oben',
     W_bottom: 'W unten', self_weight: 'Eigengewicht g', M_max: 'M max', M_min: 'M min', V_max_abs: 'V größte',
     w_max: 'w max', w_min: 'w min', x_stress: 'bei x', stress_top: 'σ oben', stress_bottom: 'σ unten',
     x_stress_other: 'anderes Vorzeichen bei x', stress_top_other: 'σ oben dort', stress_bottom_other: 'σ unten dort',
@@ -177,6 +178,7 @@ const de: Words = {
     check_geometry: 'Geometrie', overridden: 'Angegebene Maße',
   },
   diagramNames: { V: 'Querkraft V [N]', M: 'Biegemoment M [Nm]', w: 'Durchbiegung w [mm]' },
+  terms: { both: 'beide', top: 'oben', bottom: 'unten', catalogue: 'Katalog (mit Radien)', formulas: 'Formeln' },
   shapes: {
     rod: 'Vollstab', tube: 'Rohr', flat: 'Flachprofil', 'rect-tube': 'Rechteckrohr', i: 'I-Profil', h: 'H-Profil',
     u: 'U-Profil, offen oben', 'u-head': 'U-Profil, offen unten', 'u-side': 'U-Profil seitlich', angle: 'Winkel',

@@ -16,6 +16,7 @@ declare global {
 let engine: Engine | null = null;
 const ready = Engine.load().then((e) => {
   engine = e;
+  performance.mark('kurvex-engine-ready'); // for bench/web.mjs
 });
 window.kurvex = {
   solve(beam: unknown) {

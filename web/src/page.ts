@@ -16,7 +16,7 @@ import {
   valueOf,
 } from './beam';
 import { h } from './dom';
-import { drawBeam } from './draw';
+import { drawBeam, setHostWidth, setPrinting } from './draw';
 import { Catalogue, Engine, BeamRecord } from './engine';
 import { Lang, pickLanguage, showNumber, words } from './i18n';
 
@@ -52,12 +52,33 @@ export function startPage(e: Engine): void {
     render();
   });
   window.addEventListener('hashchange', () => {
+    // The person went elsewhere in the history: an edit's address not yet written is dropped.
+    window.clearTimeout(addressTimer);
+    pendingPush = false;
     const got = beamFromHash(location.hash);
     if (!got) return;
     if (got.beam && JSON.stringify(got.beam) === JSON.stringify(beam)) return;
     takeAddress(got);
     render();
   });
+  // The drawing follows the width it has (a phone turned, a window resized).
+  let width = $('svg-host').clientWidth;
+  setHostWidth(width);
+  new ResizeObserver((entries) => {
+    const now = Math.round(entries[0].contentRect.width);
+    if (now === width || !now) return;
+    width = now;
+    setHostWidth(width);
+    update();
+  }).observe($('svg-host'));
+  const print = window.matchMedia('print');
+  const redraw = (on: boolean) => {
+    setPrinting(on);
+    update();
+  };
+  window.addEventListener('beforeprint', () => redraw(true));
+  window.addEventListener('afterprint', () => redraw(print.matches));
+  print.addEventListener('change', () => redraw(print.matches));
   $('copy-json').addEventListener('click', copyJson);
   $('download-csv').addEventListener('click', downloadCsv);
   $('print').addEventListener('click', () => window.print());
@@ -171,8 +192,15 @@ function sectionFields(): HTMLElement {
     const input = h('input', { type: 'text', list: 'profiles', value: textOf(beam.profile, false), spellcheck: 'false' });
     input.addEventListener('input', () => setValue(beam, 'profile', input.value.trim() === '' ? undefined : input.value));
     input.addEventListener('change', commit);
+    // The thousand names only once someone goes to type one.
     const list = h('datalist', { id: 'profiles' });
-    for (const p of catalogue.profiles) list.append(h('option', { value: p.name }));
+    input.addEventListener(
+      'focus',
+      () => {
+        for (const p of catalogue.profiles) list.append(h('option', { value: p.name }));
+      },
+      { once: true },
+    );
     box.append(field('profile', t.profile, input, t.profileHint), list);
     // Dimensions given over a standard section stay editable.
     for (const k of kDimensionKeys) if (beam[k] !== undefined) box.append(numberInput(k, `${k} [mm]`));
@@ -217,10 +245,20 @@ function materialFields(): DocumentFragment {
   }
   if (!known) select.append(h('option', { value: current, selected: true }, current));
   select.addEventListener('change', () => {
-    setValue(beam, 'material', select.value === '' ? undefined : select.value, 'step');
+    if (select.value === '') delete beam.material;
+    else beam.material = select.value;
+    step();
   });
   const f = document.createDocumentFragment();
-  f.append(field('material', t.material, select), numberInput('E', t.E), numberInput('rho', t.rho));
+  const E = numberInput('E', t.E);
+  const rho = numberInput('rho', t.rho);
+  // What the material gives, shown where a typed value would replace it.
+  const material = catalogue.materials.find((m) => m.key.toLowerCase() === current.toLowerCase());
+  if (material) {
+    E.querySelector('input')?.setAttribute('placeholder', `${material.key}: ${textOf(Number(material.E), comma())}`);
+    rho.querySelector('input')?.setAttribute('placeholder', `${material.key}: ${textOf(Number(material.rho), comma())}`);
+  }
+  f.append(field('material', t.material, select), E, rho);
   return f;
 }
 
@@ -281,9 +319,10 @@ function itemRow(key: ListKey, items: unknown[], i: number, item: unknown): HTML
   const row = h('div', { class: 'row', id, role: 'group', 'aria-label': `${kind} ${n}` }, h('div', { class: 'title' }, `${kind} ${n}`, remove));
   const cell = (name: string, label: string, input: HTMLElement) => {
     input.id = `${id}-${name}`;
+    const wide = name === 'type' ? ' wide' : '';
     input.setAttribute('aria-label', `${kind} ${n}: ${label}`);
     input.setAttribute('aria-describedby', `err-${id}`);
-    row.append(h('div', { class: 'cell' }, h('label', { for: input.id, 'aria-hidden': 'true' }, label), input));
+    row.append(h('div', { class: `cell${wide}` }, h('label', { for: input.id, 'aria-hidden': 'true' }, label), input));
   };
   const textCell = (name: string, target: Item | null) => {
     const input = h('input', { type: 'text', inputmode: 'decimal', value: textOf(target ? target[name] : item, comma()) });
@@ -379,20 +418,44 @@ function update(how: Change = 'none'): void {
     record = engine.solve(beam);
     if (!record.error) diagram = engine.diagram(kDiagramPoints);
   }
-  const hash = hashOf(beam);
-  if (hash !== location.hash) {
-    if ((how === 'edit' && !editing) || how === 'step') history.pushState(null, '', hash);
-    else history.replaceState(history.state, '', hash);
+  if (how === 'edit') {
+    // Chromium takes about 10 ms to write a long address: while typing it is written once
+    // the keys rest, as the first keystroke's new entry or an update of it.
+    if (!editing) pendingPush = true;
+    window.clearTimeout(addressTimer);
+    addressTimer = window.setTimeout(writeAddress, 300);
+  } else {
+    pendingPush = pendingPush || how === 'step';
+    writeAddress();
   }
   editing = how === 'edit';
   $('print-beam').textContent = JSON.stringify(beam);
   showErrors();
   showResults();
   drawBeam($('svg-host'), beam, record, diagram, engine, lang, $('readout'));
+  if (!firstShown) {
+    firstShown = true;
+    performance.mark('kurvex-first-result'); // for bench/web.mjs
+  }
+}
+let firstShown = false;
+
+let addressTimer = 0;
+let pendingPush = false;
+
+function writeAddress(): void {
+  window.clearTimeout(addressTimer);
+  const hash = hashOf(beam);
+  if (hash !== location.hash) {
+    if (pendingPush) history.pushState(null, '', hash);
+    else history.replaceState(history.state, '', hash);
+  }
+  pendingPush = false;
 }
 
 // An edit is finished (the field's change event): the next keystroke starts a new entry.
 function commit(): void {
+  writeAddress();
   editing = false;
 }
 
@@ -467,7 +530,7 @@ function unitOf(key: string): string {
 function cellText(v: unknown): string {
   if (typeof v === 'number') return showNumber(v, lang);
   if (v === null || v === undefined) return '–';
-  return String(v);
+  return w().terms[String(v)] ?? String(v);
 }
 
 function valueTable(title: string, rows: [string, string | null][]): HTMLElement | null {
@@ -477,8 +540,7 @@ function valueTable(title: string, rows: [string, string | null][]): HTMLElement
     if (v === null || v === undefined) continue;
     const tr = h('tr', {}, h('th', { scope: 'row' }, w().labels[key] ?? key));
     tr.append(h('td', { class: 'num', 'data-key': key }, `${cellText(v)} ${unitOf(key)}`.trim()));
-    if (xKey) tr.append(h('td', { class: 'at', 'data-key': xKey }, `${w().at} ${cellText(record[xKey])} mm`));
-    else tr.append(h('td', {}));
+    if (xKey) tr.append(h('td', { class: 'at', 'data-key': xKey }, `${w().at} ${nb(`${cellText(record[xKey])} mm`)}`));
     body.append(tr);
   }
   if (!body.children.length) return null;
@@ -521,6 +583,9 @@ function showResults(): void {
   out.append(tables);
 }
 
+// A value with its name and unit that does not break apart in a narrow column.
+const nb = (text: string) => text.replace(/ /g, '\u00a0');
+
 function listOf(key: string): Record<string, unknown>[] {
   const v = record[key];
   return Array.isArray(v) ? (v.filter(isObject) as Record<string, unknown>[]) : [];
@@ -538,14 +603,14 @@ function reactionsTable(): HTMLElement | null {
       h(
         'tr',
         {},
-        h('td', { class: 'num', 'data-key': k('x') }, `x ${cellText(r.x)} mm`),
+        h('td', { class: 'num', 'data-key': k('x') }, nb(`x ${cellText(r.x)} mm`)),
         h('td', { 'data-key': k('type') }, type),
-        h('td', { class: 'num', 'data-key': k('R') }, `R ${cellText(r.R)} N`),
-        h('td', { class: 'num', 'data-key': k('M') }, r.M === null || r.M === undefined ? '' : `M ${cellText(r.M)} Nm`),
+        h('td', { class: 'num', 'data-key': k('R') }, nb(`R ${cellText(r.R)} N`)),
+        h('td', { class: 'num', 'data-key': k('M') }, r.M === null || r.M === undefined ? '' : nb(`M ${cellText(r.M)} Nm`)),
       ),
     );
   });
-  return h('table', { class: 'results' }, h('thead', {}, h('tr', {}, h('th', { colspan: 4 }, t.reactions))), body);
+  return h('table', { class: 'results list' }, h('thead', {}, h('tr', {}, h('th', { colspan: 4 }, t.reactions))), body);
 }
 
 function spansTable(): HTMLElement | null {
@@ -560,13 +625,13 @@ function spansTable(): HTMLElement | null {
         'tr',
         {},
         h('td', { 'data-key': k('x1') }, `${cellText(s.x1)}–${cellText(s.x2)} mm${s.overhang ? ` (${t.overhang})` : ''}`),
-        h('td', { class: 'num', 'data-key': k('w_relative') }, `w ${cellText(s.w_relative)} mm`),
-        h('td', { class: 'num', 'data-key': k('limit') }, `≤ ${cellText(s.limit)} mm`),
+        h('td', { class: 'num', 'data-key': k('w_relative') }, nb(`w ${cellText(s.w_relative)} mm`)),
+        h('td', { class: 'num', 'data-key': k('limit') }, nb(`≤ ${cellText(s.limit)} mm`)),
         h('td', { class: 'num', 'data-key': k('utilisation') }, s.utilisation === null ? '' : cellText(s.utilisation)),
       ),
     );
   });
-  return h('table', { class: 'results' }, h('thead', {}, h('tr', {}, h('th', { colspan: 4 }, t.spans))), body);
+  return h('table', { class: 'results list' }, h('thead', {}, h('tr', {}, h('th', { colspan: 4 }, t.spans))), body);
 }
 
 // ---- buttons ----
@@ -586,9 +651,9 @@ async function copyJson(): Promise<void> {
   } catch {
     const area = h('textarea', { class: 'no-print', rows: 3, 'aria-label': w().copyJson, readonly: true });
     area.value = line;
-    $('status').replaceChildren(area);
-    area.select();
     say(w().copyFailed);
+    $('status').append(' ', area);
+    area.select();
   }
 }
 

@@ -108,8 +108,9 @@ before(async () => {
 after(async () => browser?.close());
 
 test('the page answers every beam as kurvex-calc --beams does', { skip: !calc && 'KURVEX_CALC not set' }, async () => {
-  const r = random(20261215);
-  const beams = Array.from({ length: 400 }, (_, i) => randomBeam(r, i));
+  const r = random(Number(process.env.KURVEX_WEB_SEED ?? 20261215));
+  // KURVEX_WEB_BEAMS and KURVEX_WEB_SEED run more and other beams for a longer look.
+  const beams = Array.from({ length: Number(process.env.KURVEX_WEB_BEAMS ?? 400) }, (_, i) => randomBeam(r, i));
   // A few lines as typed by hand, not through JSON.stringify.
   const lines = beams.map((b) => JSON.stringify(b));
   lines.push('{"L": 5000, "profile": "ipe200", "material": "s235", "supports": [{"x": 0}, {"x": 5000}], "loads": [{"type": "point", "x": 2500, "F": 1e4}]}');
@@ -117,7 +118,7 @@ test('the page answers every beam as kurvex-calc --beams does', { skip: !calc &&
   lines.push('[1, 2, 3]');
   lines.push('{"L": 1e400, "profile": "IPE 200"}');
   lines.push('{"id": "\\u00e9", "L": 3000, "shape": "rod", "D": 30, "E": 210000, "supports": [{"x": 0, "type": "fixed"}], "loads": [{"type": "moment", "x": 3000, "M": 50}]}');
-  const run = spawnSync(calc, ['--beams', '-', '--format', 'json'], { input: lines.join('\n') + '\n', encoding: 'utf8' });
+  const run = spawnSync(calc, ['--beams', '-', '--format', 'json'], { input: lines.join('\n') + '\n', encoding: 'utf8', maxBuffer: 1 << 28 });
   assert.equal(run.status, 1, run.stderr); // 1: some beams have errors
   const out = run.stdout.split('\n').filter((l) => l !== '');
   assert.equal(out.length, lines.length);
@@ -132,7 +133,7 @@ test('the page answers every beam as kurvex-calc --beams does', { skip: !calc &&
     assert.equal(answers[i], JSON.stringify(expected), `line ${i + 1}: ${lines[i]}`);
   }
   // The beams cover both results and errors.
-  assert.ok(errors > 20 && errors < lines.length - 200, `${errors} errors`);
+  assert.ok(errors > lines.length / 20 && errors < lines.length / 2, `${errors} errors`);
   // Objects too, not only texts.
   const valid = out.findIndex((l) => JSON.parse(l).error === null);
   const fromObject = await page.evaluate((b) => window.kurvex.solve(b), beams[valid]);

@@ -3,7 +3,9 @@
 // buttons, a phone's width and printing.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { launch, openPage } from './browser.mjs';
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
+import { launch, openPage, site } from './browser.mjs';
 
 let browser;
 before(async () => {
@@ -11,8 +13,13 @@ before(async () => {
 });
 after(async () => browser?.close());
 
-const beamOf = (page) => page.evaluate(() => JSON.parse(decodeURIComponent(location.hash.slice('#beam='.length))));
-const cell = (page, key) => page.locator(`[data-key="${key}"]`).first().textContent();
+// The beam in the address once the person has left the field (typing writes it when the
+// keys rest).
+async function beamOf(page) {
+  await page.evaluate(() => document.activeElement?.blur());
+  return page.evaluate(() => JSON.parse(decodeURIComponent(location.hash.slice('#beam='.length))));
+}
+const cell = async (page, key) => (await page.locator(`[data-key="${key}"]`).first().textContent()).replace(/\u00a0/g, ' ');
 
 async function retype(locator, text) {
   await locator.fill('');
@@ -146,22 +153,57 @@ test('the lines: pointing shows the engine’s values, the CSV is kurvex-calc’
   const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#download-csv').click()]);
   const csv = await (await import('node:fs/promises')).readFile(await download.path(), 'utf8');
   assert.match(csv, /^x,V,M,theta,w\n0,/);
+  // Copied, or where the browser refuses, the line to copy by hand.
+  await page.locator('#copy-json').click();
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  const area = page.locator('#status textarea');
+  if (await area.count()) assert.equal(await area.inputValue(), JSON.stringify(beam) + '\n');
+  else assert.match(await page.locator('#status').textContent(), /copied as one line of JSON/);
   assert.ok(csv.split('\n').length > 201);
   assert.deepEqual(problems, []);
   await context.close();
 });
 
-test('a phone’s width is one column without sideways scrolling, and print is one A4 page', async () => {
-  for (const locale of ['en-GB', 'de-DE']) {
-    const { page, context, problems } = await openPage(browser, { locale, viewport: { width: 390, height: 844 } });
+test('a phone’s width and 200 % zoom are one column without sideways scrolling, and print is one A4 page', async () => {
+  // 1280 × 800 at 200 % lays out as 640 × 400.
+  for (const [locale, viewport] of [['en-GB', { width: 390, height: 844 }], ['de-DE', { width: 390, height: 844 }], ['de-DE', { width: 640, height: 400 }]]) {
+    const { page, context, problems } = await openPage(browser, { locale, viewport });
     const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
     assert.ok(overflow <= 0, `${locale}: ${overflow} px too wide`);
     const [form, output] = await Promise.all([page.locator('#beam-form').boundingBox(), page.locator('.output').boundingBox()]);
     assert.ok(output.y >= form.y + form.height, 'results under the form');
+    await page.emulateMedia({ media: 'print' }); // as the browser's print does (beforeprint)
     const pdf = await page.pdf({ format: 'A4', printBackground: true });
     const pages = pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) ?? [];
     assert.equal(pages.length, 1, `${locale}: ${pages.length} pages`);
     assert.deepEqual(problems, []);
     await context.close();
+  }
+});
+
+test('from a web server the page loads its .wasm and answers as from the file system', async () => {
+  // A free port, then Python's server as tools/build.sh serve runs it.
+  const port = await new Promise((resolve) => {
+    const probe = createServer().listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+  const server = spawn('/usr/bin/python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site], { stdio: 'ignore' });
+  try {
+    let served;
+    for (let i = 0; i < 50 && !served; ++i) {
+      await new Promise((r) => setTimeout(r, 100));
+      served = await fetch(`http://127.0.0.1:${port}/`).then((r) => r.ok, () => false);
+    }
+    const { page, context, problems } = await openPage(browser, { url: `http://127.0.0.1:${port}/` });
+    const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name.split('/').pop()));
+    assert.ok(loaded.includes('kurvex-engine.wasm') && !loaded.includes('kurvex-engine.wasm.js'), loaded.join(' '));
+    const beam = await beamOf(page);
+    assert.equal(await cell(page, 'M_max'), `${(await page.evaluate((b) => window.kurvex.solve(b), beam)).M_max} Nm`);
+    assert.deepEqual(problems, []);
+    await context.close();
+  } finally {
+    server.kill();
   }
 });
