@@ -275,15 +275,14 @@ void ltbSegments(const BeamInput &in, const beam::Beam &b, const d::Combinations
                 seg.mcr = cm.mcr;
                 // C1 over the closed form of a uniform moment, which the mesh matches to
                 // 0.0002 % (README), sparing an eigenvalue analysis a segment; at the
-                // centroid the analysis above is the one C1 needs.
-                const double atCentroid = zg == 0 ? cm.mcr
-                                                  : d::criticalMoment(section,
-                                                                      [&] {
-                                                                          d::LtbSegment centred = segment;
-                                                                          centred.zg = 0;
-                                                                          return centred;
-                                                                      }())
-                                                        .mcr;
+                // centroid, or with no transverse load in the segment, the analysis above is
+                // the one C1 needs.
+                double atCentroid = cm.mcr;
+                if (zg != 0 && (segment.q || !segment.pointLoads.empty())) {
+                    d::LtbSegment centred = segment;
+                    centred.zg = 0;
+                    atCentroid = d::criticalMoment(section, centred).mcr;
+                }
                 seg.c1 = atCentroid / d::mcrUniform(section, segment.length);
                 d::LtbInput li;
                 li.W = res.W;
@@ -433,7 +432,10 @@ void designBeam(const BeamInput &in, const beam::Beam &b, double E, const profil
 
     d::Factors factors;
     factors.xi = annex.xi.value;
-    const d::Combinations c(b, actions, factors);
+    r.combinations = std::make_shared<const d::Combinations>(b, actions, factors);
+    r.rule = rule;
+    r.actions = actions;
+    const d::Combinations &c = *r.combinations;
     const d::EnvelopeExtreme mMax = c.extreme(d::Effect::M, d::Target::Max, rule);
     const d::EnvelopeExtreme mMin = c.extreme(d::Effect::M, d::Target::Min, rule);
     const d::EnvelopeExtreme vMax = c.extreme(d::Effect::V, d::Target::Max, rule);

@@ -12,6 +12,7 @@
 #include "design/Combinations.h"
 #include "sections/DesignProperties.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,11 @@ struct DesignRecord {
     std::string annex;
     double gammaM0 = 1, gammaM1 = 1;
     std::string verdict; // "ok", "fails" or "not covered"
+    // For drawing (the sheet): the action of each load of the solved beam (self-weight last),
+    // and the combinations with their rule, whose curve() and extreme() give the envelope.
+    std::vector<kurvex::design::Action> actions;
+    kurvex::design::Rule rule = kurvex::design::Rule::Uls610;
+    std::shared_ptr<const kurvex::design::Combinations> combinations;
     // --select
     std::string selected;
     int candidates = 0;
