@@ -647,11 +647,11 @@ SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool germa
         case Sense::Down:
             return tr("downwards", "nach unten");
         case Sense::Clockwise:
-            return tr("clockwise", "im Uhrzeigersinn");
+            return tr("clockwise", "rechtsdrehend");
         case Sense::Anticlockwise:
             break;
         }
-        return tr("anticlockwise", "gegen den Uhrzeigersinn");
+        return tr("anticlockwise", "linksdrehend");
     };
     SheetScheme sc;
     sc.L = section.record.laenge;

@@ -194,7 +194,7 @@ public:
         auto widen = [&](const std::vector<std::string> &cells, const QFont &font) {
             const QFontMetricsF m(font, p_.device());
             for (std::size_t i = 0; i < cells.size() && i < w.size(); ++i)
-                w[i] = std::max(w[i], m.horizontalAdvance(qs(cells[i])) * 25.4 / kDpi + gap(2.6));
+                w[i] = std::max(w[i], m.horizontalAdvance(qs(cells[i])) * 25.4 / kDpi + gap(2.1));
         };
         widen(t.header, f(7.8, true));
         for (const auto &r : t.rows)
@@ -425,12 +425,17 @@ void diagram(QPainter &p, const QRectF &area, const SheetLines &lines, const Cur
     p.setPen(kMuted);
     if (lines.valueScale) {
         // Round values up and down the axis, each with a faint line across.
-        // As many steps as there is height for their numbers to stand apart.
-        double step = niceStep(hi - lo, 6);
-        for (int count = 5; count >= 1 && step * (bottom - top) / (hi - lo) < px(3.8); --count)
-            step = niceStep(hi - lo, count);
-        for (double v = std::ceil(lo / step) * step; v <= hi + 1e-9 * step; v += step) {
+        // Over the whole frame, the room for the labels too; as many steps as there is
+        // height for their numbers to stand apart.
+        const double perPx = (hi - lo) / (bottom - top);
+        const double vLow = lo - (plot.bottom() - bottom) * perPx, vHigh = hi + (top - plot.top()) * perPx;
+        double step = niceStep(vHigh - vLow, 6);
+        for (int count = 5; count >= 1 && step / perPx < px(3.8); --count)
+            step = niceStep(vHigh - vLow, count);
+        for (double v = std::ceil(vLow / step) * step; v <= vHigh; v += step) {
             const double y = Y(v);
+            if (y < plot.top() + px(1.2) || y > plot.bottom() - px(1.2))
+                continue; // its number would reach into the next plot's
             if (std::fabs(v) > 1e-9 * step) {
                 p.setPen(QPen(kRule, px(0.1), Qt::DotLine));
                 p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
@@ -1071,7 +1076,8 @@ Fit fitting(QPainter &p, const SheetContent &s)
     const bool beam = beamStyle(s);
     // A beam's plots may go lower still before the text gets smaller than the smallest.
     const std::vector<double> floors =
-        beam ? std::vector<double>{kBeamPlotMin, kBeamPlotFloor} : std::vector<double>{kPlotMin};
+        beam ? std::vector<double>{kBeamPlotMin, (kBeamPlotMin + kBeamPlotFloor) / 2, kBeamPlotFloor}
+             : std::vector<double>{kPlotMin};
     for (double floor : floors)
         for (double k : {1.0, 0.94, 0.88, 0.82, 0.76, 0.7}) {
             fit.k = k;

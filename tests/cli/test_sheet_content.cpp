@@ -141,10 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "1000 – 3000", "upwards … downwards", "nach oben … nach unten"},
         LoadCase{"ClockwiseMoment", R"({"type":"moment","x":6000,"M":3500})", SheetScheme::Load::Moment,
                  "3500 Nm", "", Sense::Clockwise, Sense::Clockwise, "3500 Nm", "x = 6000", "clockwise",
-                 "im Uhrzeigersinn"},
+                 "rechtsdrehend"},
         LoadCase{"AnticlockwiseMoment", R"({"type":"moment","x":2000,"M":-1500})", SheetScheme::Load::Moment,
                  "1500 Nm", "", Sense::Anticlockwise, Sense::Anticlockwise, "1500 Nm", "x = 2000",
-                 "anticlockwise", "gegen den Uhrzeigersinn"}),
+                 "anticlockwise", "linksdrehend"}),
     [](const testing::TestParamInfo<LoadCase> &info) { return info.param.name; });
 
 // Every support with its type, springs and settlement, beside what it takes.
