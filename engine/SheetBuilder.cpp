@@ -680,13 +680,18 @@ SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool germa
             break;
         }
         sc.loads.push_back(a);
-        actions.emplace_back(); // the loads name no action yet
+        // The actions count only in a design; without one they are ignored, so not shown.
+        const std::size_t i = actions.size();
+        const LoadAction given =
+            in.designOptions.on && i < in.actionTexts.size() ? in.actionTexts[i] : LoadAction{};
+        actions.push_back(std::string(given.action) + (given.category.empty() ? "" : ":") +
+                          std::string(given.category));
     }
     if (!selfWeight.empty()) {
         const double g = StrToFloat(selfWeight, '.');
         sc.loads.push_back(
             {SheetScheme::Load::Udl, 0, sc.L, g, 0, selfWeight + " N/m", {}, forceSense(g), forceSense(g)});
-        actions.emplace_back();
+        actions.emplace_back(in.designOptions.on ? "G" : ""); // self-weight is permanent
     }
     const bool withActions =
         std::any_of(actions.begin(), actions.end(), [](const std::string &a) { return !a.empty(); });

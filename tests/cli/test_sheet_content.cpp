@@ -188,6 +188,37 @@ TEST(SheetSupports, ListTheirSpringsSettlementsAndReactions)
     EXPECT_EQ(b.sheet.supportsHeading, "Supports");
 }
 
+// In a design each load's action is listed, the self-weight's as permanent; without one
+// the actions are ignored, and so is their column.
+TEST(SheetLoads, ListTheirActionsInADesign)
+{
+    const std::string loads = R"({"type":"udl","x1":0,"x2":8000,"q":3000,"action":"G"},)"
+                              R"({"type":"point","x":2000,"F":9000,"action":"Q","category":"B"},)"
+                              R"({"type":"point","x":6000,"F":4000,"action":"W"})";
+    const std::string supports = R"({"profile":"IPE 240","material":"S235","L":8000,"self_weight":true,)"
+                                 R"("supports":[{"x":0},{"x":4000},{"x":8000}],"loads":[)" +
+                                 loads + "]";
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "de" : "en");
+        Built designed;
+        build(designed, supports + R"(,"design":true})", german);
+        ASSERT_EQ(designed.result.error, "");
+        const SheetTable &t = designed.sheet.loadTable;
+        ASSERT_EQ(t.rows.size(), 4u);
+        const std::string action = german ? "Einwirkung" : "Action";
+        EXPECT_EQ(cellOf(t, 0, action), "G");
+        EXPECT_EQ(cellOf(t, 1, action), "Q:B");
+        EXPECT_EQ(cellOf(t, 2, action), "W");
+        EXPECT_EQ(cellOf(t, 3, action), "G") << "the self-weight";
+
+        Built plain;
+        build(plain, supports + "}", german);
+        ASSERT_EQ(plain.result.error, "");
+        EXPECT_EQ(std::find(plain.sheet.loadTable.header.begin(), plain.sheet.loadTable.header.end(), action),
+                  plain.sheet.loadTable.header.end());
+    }
+}
+
 // Self-weight is a load of its own, drawn and listed; with it the check's note no longer
 // says it is only in q. Shear deformation shows the G it was solved with.
 TEST(SheetWording, SaysWhatIsIncluded)
