@@ -613,9 +613,10 @@ void selectSection(const BeamInput &in, BeamResult &result)
             return;
         }
         if (&all[i] == &all[order.back().second]) {
-            const std::string why = result.error.empty() ? "u_max " + ratio(result.designRecord.uMax, 4) +
-                                                               ", " + result.designRecord.governing
-                                                         : result.error;
+            const DesignRecord &d = result.designRecord;
+            const std::string why = !result.error.empty() ? result.error
+                                    : d.uMax              ? "u_max " + ratio(*d.uMax, 4) + ", " + d.governing
+                                                          : d.governing;
             result.clear();
             result.error = "no section of " + families + " passes (" + std::to_string(designed) +
                            " designed); the heaviest, " + all[i].name + ": " + why;
@@ -663,7 +664,7 @@ std::vector<Item> items(const DesignRecord &d, int n)
         {"u_bending_shear", opt(d.uBendingShear, true), "", false},
         {"u_ltb", opt(d.uLtb, true), "", false},
         {"u_deflection", opt(d.uDeflection, true), "", false},
-        {"u_max", d.done ? ratio(d.uMax, n) : std::string(), "", false},
+        {"u_max", opt(d.uMax, true), "", false},
         {"governing", d.governing, "", true},
         {"annex", d.annex, "", true},
         {"gamma_M0", d.done ? FloatToStr(d.gammaM0, '.') : std::string(), "", false},

@@ -71,7 +71,7 @@ TEST(DesignChecks, SimplySupportedAgainstHandResults)
     const double w = 5 * 18.0 * std::pow(6000.0, 4) / (384 * 210000 * 8356e4);
     EXPECT_NEAR(*d.uDeflection, w / (6000.0 / 250), 0.002);
     EXPECT_EQ(d.verdict, "ok");
-    EXPECT_NEAR(d.uMax, std::max({*d.uBending, *d.uShear, *d.uDeflection}), 1e-12);
+    EXPECT_NEAR(*d.uMax, std::max({*d.uBending, *d.uShear, *d.uDeflection}), 1e-12);
     EXPECT_EQ(d.governing.substr(0, 7), "bending");
 }
 
