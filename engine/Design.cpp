@@ -86,20 +86,23 @@ std::vector<d::Action> actionsOf(const BeamInput &in, std::size_t loads)
                 " every load names its action (" +
                 (in.dialect == Dialect::CommandLine ? "@G, @Q, @Q:B, @S or @W" : "\"action\": G, Q, S or W") +
                 ")");
+        d::Action action;
         try {
-            d::Action action = d::parseAction(a.action);
-            if (!a.category.empty()) {
-                if (action.kind != d::ActionKind::Imposed || a.action != "Q")
-                    fail(loadName(i) + ": a category applies to an imposed load (action Q) alone");
-                action = d::parseAction("Q:" + std::string(a.category));
-            }
-            out.push_back(action);
+            action = d::parseAction(a.action);
         } catch (const d::CombinationError &e) {
-            if (!a.category.empty())
-                fail(loadName(i) + ": unknown category '" + std::string(a.category) +
-                     "' of imposed load (A to H, EN 1990 Table A1.1)");
             fail(loadName(i) + ": " + e.what());
         }
+        if (!a.category.empty()) {
+            if (a.action != "Q")
+                fail(loadName(i) + ": a category applies to an imposed load given as action Q alone");
+            try {
+                action = d::parseAction("Q:" + std::string(a.category));
+            } catch (const d::CombinationError &) {
+                fail(loadName(i) + ": unknown category '" + std::string(a.category) +
+                     "' of imposed load (A to H, EN 1990 Table A1.1)");
+            }
+        }
+        out.push_back(action);
     }
     while (out.size() < loads) // the self-weight
         out.push_back({d::ActionKind::Permanent, 0});
@@ -124,6 +127,13 @@ DesignSection designSection(const RowInput &row, const profil &record)
     DesignSection s;
     if (row.profile) {
         const StandardSection &p = *row.profile;
+        // The design's properties are the catalogue section's; a dimension given over it
+        // would make another section.
+        for (std::size_t i = 0; i < kDimensionCount; ++i)
+            if (row.given(i))
+                fail("the design of " + p.name + " with " + std::string(kDimensions[i].letter) +
+                     " given over its catalogue dimensions is not covered: --design takes the section as "
+                     "listed");
         const std::string &f = p.family;
         if (f == "IPE" || f == "HEA" || f == "HEB" || f == "HEM") {
             s.geometry = {d::SectionShape::I, p.h, p.b, p.tw, p.tf, p.r1, false, 0};
@@ -214,6 +224,8 @@ void ltbSegments(const BeamInput &in, const beam::Beam &b, const d::Combinations
         ends.insert(ends.begin(), 0);
     if (ends.back() < b.L)
         ends.push_back(b.L);
+    if (!res.covered) // class 4: no resistance to reduce
+        return;
     const bool props = s.props.Iz.covered() && s.props.It.covered() && s.props.Iw.covered();
     if (!s.doublySymmetricI || !props) {
         r.notCovered.push_back("lateral-torsional buckling of " + s.props.name +
@@ -490,8 +502,7 @@ void designBeam(const BeamInput &in, const beam::Beam &b, double E, const profil
     }
     if (res.covered && !res.shearBuckling)
         bendingShear(c, rule, beam::solve(b).breakpoints(), s, res, r.fy, r.gammaM0, r, checks);
-    if (res.covered)
-        ltbSegments(in, b, c, rule, s, res, annex, r.fy, E, r, checks);
+    ltbSegments(in, b, c, rule, s, res, annex, r.fy, E, r, checks);
 
     // Deflection: the characteristic combination, per span from its supports.
     const std::optional<std::string_view> limitText = in.row.values[kLimit];
@@ -602,9 +613,10 @@ void selectSection(const BeamInput &in, BeamResult &result)
             return;
         }
         if (&all[i] == &all[order.back().second]) {
-            const std::string why = result.error.empty() ? "u_max " + ratio(result.designRecord.uMax, 4) +
-                                                               ", " + result.designRecord.governing
-                                                         : result.error;
+            const DesignRecord &d = result.designRecord;
+            const std::string why = !result.error.empty() ? result.error
+                                    : d.uMax              ? "u_max " + ratio(*d.uMax, 4) + ", " + d.governing
+                                                          : d.governing;
             result.clear();
             result.error = "no section of " + families + " passes (" + std::to_string(designed) +
                            " designed); the heaviest, " + all[i].name + ": " + why;
@@ -652,7 +664,7 @@ std::vector<Item> items(const DesignRecord &d, int n)
         {"u_bending_shear", opt(d.uBendingShear, true), "", false},
         {"u_ltb", opt(d.uLtb, true), "", false},
         {"u_deflection", opt(d.uDeflection, true), "", false},
-        {"u_max", d.done ? ratio(d.uMax, n) : std::string(), "", false},
+        {"u_max", opt(d.uMax, true), "", false},
         {"governing", d.governing, "", true},
         {"annex", d.annex, "", true},
         {"gamma_M0", d.done ? FloatToStr(d.gammaM0, '.') : std::string(), "", false},

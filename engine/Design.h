@@ -77,7 +77,7 @@ struct DesignRecord {
     std::vector<DesignSegment> segments;
     bool ltbContinuous = false; // --restraint continuous: no LTB
     std::string deflectionWhere, deflectionCombination;
-    double uMax = 0;
+    std::optional<double> uMax; // nothing where no check could be made
     std::string governing;               // the check, where and the combination, in words
     std::vector<std::string> notCovered; // checks not covered, in plain words
     std::string annex;

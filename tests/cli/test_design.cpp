@@ -71,7 +71,7 @@ TEST(DesignChecks, SimplySupportedAgainstHandResults)
     const double w = 5 * 18.0 * std::pow(6000.0, 4) / (384 * 210000 * 8356e4);
     EXPECT_NEAR(*d.uDeflection, w / (6000.0 / 250), 0.002);
     EXPECT_EQ(d.verdict, "ok");
-    EXPECT_NEAR(d.uMax, std::max({*d.uBending, *d.uShear, *d.uDeflection}), 1e-12);
+    EXPECT_NEAR(*d.uMax, std::max({*d.uBending, *d.uShear, *d.uDeflection}), 1e-12);
     EXPECT_EQ(d.governing.substr(0, 7), "bending");
 }
 
@@ -228,6 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{ipe({"--design", "--combination", "6.11"}), 1, "unknown combination '6.11'"},
         BadInput{{"--load", "udl:0:6000:8000@G", "--design", "--select", "IPX"}, 1, "did you mean IPE?"},
         BadInput{ipe({"--design", "fy=300"}), 1, "fy does not apply with --design"},
+        BadInput{ipe({"--design", "H=400"}), 1, "with H given over its catalogue dimensions is not covered"},
         BadInput{{"--profile", "L100x10", "--load", "udl:0:6000:8000@G", "--design"}, 1, "is not covered"},
         // A welded I with a web of c/t = 248: class 4, not covered, never ok.
         BadInput{{"--shape", "i", "B=300", "H=1000", "s=20", "t=4", "--material", "S235", "--load",
@@ -295,6 +296,7 @@ TEST(DesignInputs, JsonLinesLikeTheCommandLine)
     for (const auto &[bad, message] :
          {std::pair{R"("action":"G","category":"B")", "a category applies to an imposed load"},
           std::pair{R"("action":"Q","category":"K")", "unknown category 'K'"},
+          std::pair{R"("action":"X","category":"B")", "unknown action 'X'"},
           std::pair{R"("actoin":"G")", R"(did you mean \"action\")"}}) {
         const std::string l = R"({"profile":"IPE 300","L":6000,"supports":[{"x":0},{"x":6000}],)"
                               R"("loads":[{"type":"udl","x1":0,"x2":6000,"q":8000,)" +

@@ -56,6 +56,11 @@ def test_design_options_change_the_design():
     centroid = two_spans().design(load_level="centroid")
     assert centroid["segments"][0]["M_cr"] > base["segments"][0]["M_cr"]
     assert two_spans().design(annex="DE")["gamma_M1"] == 1.1
+    # 6.10ab: the less favourable of 6.10a and 6.10b (xi 0.85) is below 6.10, by hand for
+    # the hogging moment: G and Q:B on both spans, S on span 1 with psi0 = 0.5.
+    ab = two_spans().design(combination="6.10ab")
+    assert abs(ab["M_Ed_min"]) < abs(base["M_Ed_min"])
+    assert ab["segments"][1]["combination"].startswith("ULS 6.10b, Q:B leading")
     held = two_spans().design(restraints="continuous")
     assert held["segments"] == [] and held["u_ltb"] is None
 
