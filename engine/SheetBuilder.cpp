@@ -3,6 +3,7 @@
 
 #include "calc/Shapes.h"
 #include "engine/Beams.h"
+#include "engine/DesignSheet.h"
 #include "platform/InputRules.h"
 #include "platform/Language.h"
 #include "platform/NumberText.h"
@@ -728,6 +729,10 @@ SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool germa
                "x vom linken Ende (x = 0) bis zum rechten (x = L), wie oben gezeichnet. M positiv, wo "
                "der Träger durchhängt (Stützmoment negativ), w positiv nach unten, V = dM/dx.");
     }
+    s.design = buildDesignSheet(in, r, german,
+                                in.selfWeight && !value("self_weight").empty()
+                                    ? std::optional<std::string>(value("self_weight"))
+                                    : std::nullopt);
     std::vector<std::string> names;
     if (in.row.material)
         names.push_back(in.row.material->key);

@@ -2,6 +2,7 @@
 #include "sheet/Sheet.h"
 
 #include "calc/BeamLines.h"
+#include "sheet/DesignPage.h"
 #include "sheet/Drawing.h"
 
 #include <QBuffer>
@@ -685,6 +686,10 @@ std::string renderSheet(const SheetContent &sheet)
         Fit fit = fitting(painter, sheet);
         fit.paint = true;
         draw(painter, sheet, fit);
+        if (sheet.design) {
+            writer.newPage();
+            drawDesignPage(painter, sheet);
+        }
         painter.end();
     }
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
