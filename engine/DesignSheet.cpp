@@ -233,9 +233,8 @@ SheetCheck classification(const DesignRecord &r, const Writer &w)
                                   "Klasse 4: der wirksame Querschnitt (EN 1993-1-5) ist nicht abgedeckt"));
         return w.notCovered(c);
     }
-    c.statusText = w.tr("class ", "Klasse ") + std::to_string(r.sectionClass) +
-                   w.tr(", set by the ", ", maßgebend ") +
-                   (r.classPart == "web" ? w.tr("web", "Steg") : w.tr("flange", "Gurt"));
+    c.statusText = w.tr("class ", "Klasse ") + std::to_string(r.sectionClass) + " (" +
+                   (r.classPart == "web" ? w.tr("web", "Steg") : w.tr("flange", "Gurt")) + ")";
     return c;
 }
 
@@ -273,10 +272,13 @@ std::optional<SheetDesign> buildDesignSheet(const BeamInput &in, const BeamResul
                        ", tf = " + w.given(g.tf);
     if (!r.welded && g.r > 0)
         dims += ", r = " + w.given(g.r);
-    s.basis.push_back({tr("Section", "Querschnitt"),
-                       r.section +
-                           (r.welded ? tr(", welded (", ", geschweißt (") : tr(", rolled (", ", gewalzt (")) +
-                           dims + " mm)"});
+    s.basis.push_back(
+        {tr("Section", "Querschnitt"),
+         r.section +
+             (r.welded ? (r.section.find("welded") == std::string::npos ? tr(", welded (", ", geschweißt (")
+                                                                        : std::string(" ("))
+                       : tr(", rolled (", ", gewalzt (")) +
+             dims + " mm)"});
     s.basis.push_back({tr("Section values", "Querschnittswerte"),
                        "A = " + w.num(r.A) + " mm², W_pl = " + w.num(r.Wpl) + " mm³, W_el = " + w.num(r.Wel) +
                            " mm³, A_v = " + w.num(r.Av) + " mm²"});
@@ -386,10 +388,12 @@ std::optional<SheetDesign> buildDesignSheet(const BeamInput &in, const BeamResul
     auto extremes = [&](SheetEnvelope e, const char *symbol, const d::EnvelopeExtreme &hi,
                         const d::EnvelopeExtreme &lo, const char *unit) {
         const bool loGoverns = std::fabs(lo.value) > std::fabs(hi.value);
-        if (hi.value > 0)
+        // A value that rounds to nothing is no extreme to mark.
+        const double tiny = 1e-9 * std::max(std::fabs(hi.value), std::fabs(lo.value));
+        if (hi.value > tiny)
             e.marks.push_back(mark((symbol + std::string(",max")).c_str(), hi.value, hi.x, unit,
                                    hi.combination, !loGoverns));
-        if (lo.value < 0)
+        if (lo.value < -tiny)
             e.marks.push_back(mark((symbol + std::string(",min")).c_str(), lo.value, lo.x, unit,
                                    lo.combination, loGoverns));
         s.envelopes.push_back(std::move(e));
@@ -554,11 +558,21 @@ std::optional<SheetDesign> buildDesignSheet(const BeamInput &in, const BeamResul
         else if (t.rfind("a class 4", 0) != 0 && t.rfind("shear buckling", 0) != 0)
             otherNotCovered.push_back(t);
     }
-    if (r.mcRd) {
+    {
         SheetCheck k;
         k.title =
             tr("Lateral-torsional buckling (EN 1993-1-1 6.3.2)", "Biegedrillknicken (EN 1993-1-1 6.3.2)");
-        if (r.ltbContinuous) {
+        if (!r.mcRd) {
+            k.formulas.push_back(
+                tr("not covered: M_b,Rd needs the resistance of the section, which class 4 lacks",
+                   "nicht abgedeckt: M_b,Rd braucht den Querschnittswiderstand, der bei Klasse 4 "
+                   "fehlt"));
+            s.checks.push_back(w.notCovered(k));
+        } else if (r.segments.empty() && !ltbNotCovered.empty() && !r.ltbContinuous) {
+            // No segment could be checked: only why.
+            k.formulas = ltbNotCovered;
+            s.checks.push_back(w.notCovered(k));
+        } else if (r.ltbContinuous) {
             k.formulas.push_back(
                 tr("none: the compression flange is held throughout (--restraint continuous)",
                    "keiner: der Druckgurt ist durchgehend gehalten (--restraint continuous)"));
@@ -722,8 +736,12 @@ std::optional<SheetDesign> buildDesignSheet(const BeamInput &in, const BeamResul
     for (const Candidate &k : candidates)
         if (!worst || k.u > worst->u)
             worst = &k;
+    // Where a check is not covered, the largest u is that of the checks made, not a governing one.
     if (worst)
-        s.governing = tr("Governing: ", "Maßgebend: ") + worst->what + "; u_max = " + w.ratio(r.uMax);
+        s.governing = (r.verdict == "not covered" ? tr("Largest utilisation of the checks made: ",
+                                                       "Größte Ausnutzung der geführten Nachweise: ")
+                                                  : tr("Governing: ", "Maßgebend: ")) +
+                      worst->what + "; u_max = " + w.ratio(r.uMax);
     s.verdict = r.verdict;
     if (r.verdict == "ok")
         s.verdictText =

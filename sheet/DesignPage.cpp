@@ -14,7 +14,7 @@ namespace kurvex::sheet {
 namespace {
 
 constexpr double kEnd = kBottom - 1; // last line of content, above the footnote
-constexpr double kPlotMax = 42, kPlotMin = 26;
+constexpr double kPlotMax = 42, kPlotMin = 26, kPlotFloor = 16;
 const QColor kAmber(0xa8, 0x5a, 0x00);
 
 struct Fit {
@@ -67,7 +67,7 @@ public:
 
     bool room(double h)
     {
-        if (y + h <= kEnd)
+        if (y + h <= end_)
             return true;
         cut = true;
         return false;
@@ -139,6 +139,7 @@ private:
     const SheetContent &s_;
     const SheetDesign &d_;
     const Fit &fit_;
+    double end_ = kEnd; // kEnd less what the verdict keeps free for itself
 };
 
 // The band between the smallest and the largest value, a value scale, the supports and
@@ -343,11 +344,12 @@ void Layout::check(const SheetCheck &c)
 double Layout::draw()
 {
     auto tr = [&](const char *en, const char *de) { return QString::fromUtf8(s_.german ? de : en); };
-    text(kLeft, 130, qs(d_.title), font(12.5, true));
+    // A long section name makes the title wrap: the rule goes below it.
+    const double titleH = text(kLeft, 130, qs(d_.title), font(12.5, true));
     text(kRight - 50, 50, tr("Page 2 of 2", "Seite 2 von 2"), font(8), kMuted, true, Qt::AlignRight);
     y += 4;
     text(kRight - 50, 50, tr("Date ", "Datum ") + qs(s_.date), font(8), kMuted, true, Qt::AlignRight);
-    y = kTop + 8.5;
+    y = std::max(kTop + 8.5, kTop + titleH + 1);
     rule(0.5, kInk);
     y += 1;
 
@@ -366,14 +368,28 @@ double Layout::draw()
         envelopes(fit_.plot);
         line(kLeft, d_.envelopeNote, f(6.8, false, true), kMuted);
     }
+    // The governing check and the verdict are never left out: their room is kept free,
+    // with a line for the note that something else was.
+    const double h = text(kLeft + 2, kRight - kLeft - 4, qs(d_.verdictText), f(9.5, true), kInk, false);
+    const double governingH =
+        d_.governing.empty() ? 0 : text(kLeft, kRight - kLeft, qs(d_.governing), f(8, true), kInk, false);
+    end_ = kEnd - (gap(1.5) + governingH + gap(0.35) + gap(1.5) + h + 2) - gap(4);
     if (heading(d_.checksHeading))
         for (const SheetCheck &c : d_.checks)
             check(c);
+    end_ = kEnd;
+    if (cut && fit_.paint) {
+        y += gap(0.8);
+        y += text(
+            kLeft, kRight - kLeft,
+            tr("… more than one page: lines left out; the program's output has every value.",
+               "… mehr als eine Seite: Zeilen ausgelassen; die Ausgabe des Programms enthält jeden Wert."),
+            f(7.4, true, true), kRed);
+    }
 
     y += gap(1.5);
     if (!d_.governing.empty())
         line(kLeft, d_.governing, f(8, true));
-    const double h = text(kLeft + 2, kRight - kLeft - 4, qs(d_.verdictText), f(9.5, true), kInk, false);
     if (room(gap(1.5) + h + 2)) {
         y += gap(1.5);
         const QColor c = statusColour(d_.verdict);
@@ -386,13 +402,6 @@ double Layout::draw()
         }
         text(kLeft + 2, kRight - kLeft - 4, qs(d_.verdictText), f(9.5, true), c);
         y += h + 2;
-    }
-    if (cut && fit_.paint) {
-        y = kEnd - gap(3.5);
-        text(kLeft, kRight - kLeft,
-             tr("… more than one page: lines left out; the program's output has every value.",
-                "… mehr als eine Seite: Zeilen ausgelassen; die Ausgabe des Programms enthält jeden Wert."),
-             f(7.4, true, true), kRed);
     }
     if (fit_.paint) {
         y = kBottom + 3;
@@ -423,7 +432,8 @@ void drawDesignPage(QPainter &painter, const SheetContent &sheet)
         if (!measure.cut && fit.plot >= kPlotMin)
             break;
     }
-    fit.plot = std::max(fit.plot, kPlotMin);
+    // Not even the smallest text leaves that: the envelopes shrink further before lines go.
+    fit.plot = std::max(fit.plot, kPlotFloor);
     fit.paint = true;
     Layout page(painter, sheet, fit);
     page.draw();

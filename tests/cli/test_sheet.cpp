@@ -810,6 +810,30 @@ TEST_P(DesignSheets, TheDesignOnASecondPage)
         << text;
 }
 
+// Five supports, five actions, ten segments: more than the page holds. Lines may be left
+// out (and it says so), never the governing check and the verdict, never a third page.
+TEST_F(Sheet, ACrowdedDesignKeepsItsVerdictOnTwoPages)
+{
+    const fs::path pdf = dir / "crowded.pdf";
+    std::vector<std::string> args = {
+        "--profile",     "HEA 240",   "--material", "S235",          "L=20000",   "--support",
+        "1000:pin",      "--support", "6000:pin",   "--support",     "11000:pin", "--support",
+        "15500:pin",     "--support", "19000:pin",  "--self-weight", "limit=300", "--design",
+        "--combination", "6.10ab",    "--report",   pdf.string(),    "--lang",    "en"};
+    for (const char *load : {"udl:0:20000:6000@G", "udl:0:20000:5000@Q:B", "udl:0:20000:2000@S",
+                             "point:3000:15000@W", "point:8000:10000@Q:C", "linear:11000:15500:1000:4000@Q:B",
+                             "point:17000:8000@G", "udl:0:6000:1000@W"})
+        args.insert(args.end(), {"--load", load});
+    for (const char *x : {"0", "3000", "8500", "13000", "17000", "20000"})
+        args.insert(args.end(), {"--restraint", x});
+    const Ran r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectReadable(readPdf(pdf, 2), 2);
+    const std::string text = pdfText(pdf, 2);
+    EXPECT_NE(text.find("Governing: "), std::string::npos) << text;
+    EXPECT_NE(text.find("Verdict: ok"), std::string::npos) << text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, DesignSheets, testing::Values("de", "en"),
                          [](const testing::TestParamInfo<const char *> &info) {
                              return std::string(info.param);
