@@ -185,8 +185,9 @@ TEST_P(TwoSpans, EveryCheckWithTheRecordsNumbers)
     EXPECT_TRUE(has(m.marks[1].caption, r.value("M_Ed_min") + " Nm")) << m.marks[1].caption;
     EXPECT_TRUE(has(m.marks[1].caption, german ? "maßgebend" : "governing"));
     // Clause numbers keep their point in German; only numbers take the comma.
-    if (german)
+    if (german) {
         EXPECT_TRUE(has(DesignedSheet::all(*r.check("6.2.5")), "Biegewiderstand (EN 1993-1-1 6.2.5)"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TwoSpans, testing::Bool(),
