@@ -443,7 +443,8 @@ std::optional<SheetDesign> buildDesignSheet(const BeamInput &in, const BeamResul
         k.title = tr("Bending resistance (EN 1993-1-1 6.2.5)", "Biegewiderstand (EN 1993-1-1 6.2.5)");
         if (r.mcRd && r.uBending) {
             k.formulas.push_back("M_c,Rd = " + W + "·fy/γM0 = " + w.num(r.W) + " mm³ · " + w.given(r.fy) +
-                                 " MPa / " + w.given(r.gammaM0) + " = " + w.num(*r.mcRd) + " Nm");
+                                 " N/mm² / " + w.given(r.gammaM0) + " · 10⁻³ m/mm = " + w.num(*r.mcRd) +
+                                 " Nm");
             k.formulas.push_back("M_Ed = " + w.num(mEd) + " Nm" + w.at(xM) + ", " +
                                  w.combination(mCombination));
             k.formulas.push_back("u = M_Ed/M_c,Rd = " + w.num(mEd) + " / " + w.num(*r.mcRd) + " = " +
