@@ -250,9 +250,9 @@ for what is not given, a beam on supports none; what the row does not use is its
                deflection_r is the deflection with I_r. Without --material, E= or rho=
                the section is steel S235 (its fy only when limit= asks for a check).
                --profile and --shape (or a shape column) together are a usage error.
---report FILE.pdf  a calculation sheet (one A4 page); in a batch a folder (made when
-               missing), one sheet per row named by its id or row number, a number added
-               where two rows would share a name
+--report FILE.pdf  a calculation sheet (one A4 page, with --design a second with the
+               design); in a batch a folder (made when missing), one sheet per row named
+               by its id or row number, a number added where two rows would share a name
 --lang de|en   the sheet's language (default: the window's start language)
 --diagram FILE.csv  x, V, M, w at 101 points along the beam (needs --case); x = 0 at
                the left end as drawn (a cantilever's free end, its clamp at x = L), M

@@ -321,6 +321,7 @@ void ltbSegments(const BeamInput &in, const beam::Beam &b, const d::Combinations
                 seg.lambda = red.slenderness;
                 seg.chi = red.chi;
                 seg.chiMod = red.chiMod;
+                seg.f = red.f;
                 seg.ignored = red.ignored;
             }
         }
@@ -362,6 +363,7 @@ void bendingShear(const d::Combinations &c, d::Rule rule, const std::vector<doub
         if (!r.uBendingShear || u > *r.uBendingShear) {
             r.uBendingShear = u;
             r.xBendingShear = x;
+            r.vEdBendingShear = v, r.mEdBendingShear = m, r.rho = rho, r.mvRd = *mv;
         }
     };
     for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
@@ -474,6 +476,9 @@ void designBeam(const BeamInput &in, const beam::Beam &b, double E, const profil
     si.eta = annex.eta.value;
     si.vEd = r.vEd;
     const d::SectionResistance res = d::sectionResistance(si);
+    r.geometry = s.geometry;
+    r.welded = s.fabrication == d::Fabrication::Welded;
+    r.A = si.A, r.Wpl = si.Wpl, r.Wel = si.Wel, r.W = res.W, r.Av = res.av, r.eta = si.eta;
     r.sectionClass = res.classification.sectionClass;
     r.classPart = d::partName(res.classification.governing);
     r.webCt = res.classification.webCt;
@@ -510,6 +515,7 @@ void designBeam(const BeamInput &in, const beam::Beam &b, double E, const profil
         const double limit = limitText ? number("limit", *limitText) : *in.row.numbers[kLimit];
         if (!(limit > 0))
             fail("limit (" + shortestText(limit) + ") must be greater than zero");
+        r.limit = limit;
         for (const d::Region &region : c.regions()) {
             const double length = region.x2 - region.x1;
             const d::Range range{region.x1, region.x2,
@@ -522,6 +528,7 @@ void designBeam(const BeamInput &in, const beam::Beam &b, double E, const profil
             const d::EnvelopeExtreme &w = std::fabs(wLo.value) > std::fabs(wHi.value) ? wLo : wHi;
             const double allowed = (region.overhang ? 2 * length : length) / limit;
             const double u = std::fabs(w.value) / allowed;
+            r.spans.push_back({region.name, region.x1, region.x2, w.value, w.x, allowed, u, w.combination});
             if (!r.uDeflection || u > *r.uDeflection) {
                 r.uDeflection = u;
                 r.deflectionWhere = region.name + ", w " + shown(w.value, 2) + " mm at x " + mm(w.x) +
@@ -733,6 +740,11 @@ std::string segmentNote(const DesignSegment &s)
 }
 
 } // namespace
+
+std::string designNumber(double value, int precision, bool isRatio)
+{
+    return isRatio ? ratio(value, precision) : shown(value, precision);
+}
 
 std::vector<DesignLine> designText(const DesignRecord &d, int n)
 {

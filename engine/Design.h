@@ -10,6 +10,7 @@
 #include "calc/Profil.h"
 #include "design/Annex.h"
 #include "design/Combinations.h"
+#include "design/Resistance.h"
 #include "sections/DesignProperties.h"
 
 #include <memory>
@@ -55,6 +56,7 @@ struct DesignSegment {
     bool buckles = true;  // false: no moment, or the loads only stabilise
     char curve = 0;       // 'a' .. 'd'
     double kc = 1;
+    double f = 1;       // the modification factor of 6.3.2.3(2)
     std::string kcFrom; // the diagram of Table 6.6 it matched, or "1/sqrt(C1)"
     std::string combination;
 };
@@ -88,6 +90,19 @@ struct DesignRecord {
     std::vector<kurvex::design::Action> actions;
     kurvex::design::Rule rule = kurvex::design::Rule::Uls610;
     std::shared_ptr<const kurvex::design::Combinations> combinations;
+
+    // The numbers put in, for the calculation sheet to show every step.
+    design::PlateGeometry geometry;
+    bool welded = false;
+    double A = 0, Wpl = 0, Wel = 0, W = 0, Av = 0, eta = 0;             // mm², mm³; W: by the class
+    double vEdBendingShear = 0, mEdBendingShear = 0, rho = 0, mvRd = 0; // at xBendingShear
+    struct Span {
+        std::string name;
+        double x1 = 0, x2 = 0, w = 0, x = 0, allowed = 0, u = 0;
+        std::string combination;
+    };
+    std::vector<Span> spans; // the deflection of each span and overhang
+    double limit = 0;
     // --select
     std::string selected;
     int candidates = 0;
@@ -125,5 +140,8 @@ std::vector<DesignLine> designText(const DesignRecord &d, int precision);
 std::string designCsvHeader();
 std::string designCsv(const DesignRecord &d, int precision);
 std::string designJson(const DesignRecord &d, int precision);
+// A number of the record as its text, CSV and JSON write it: `precision` places, a ratio
+// (a utilisation, C1, λ̄LT, χ_LT) with four significant digits at least.
+std::string designNumber(double value, int precision, bool isRatio);
 
 } // namespace kurvex::engine

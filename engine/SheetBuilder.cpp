@@ -3,6 +3,7 @@
 
 #include "calc/Shapes.h"
 #include "engine/Beams.h"
+#include "engine/DesignSheet.h"
 #include "platform/InputRules.h"
 #include "platform/Language.h"
 #include "platform/NumberText.h"
@@ -926,6 +927,10 @@ SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool germa
             "negativ, darüber); w positiv nach unten und nach unten gezeichnet; V = dM/dx, positiv nach "
             "oben gezeichnet. Lasten in ihrer Wirkungsrichtung gezeichnet, mit ihrem Betrag beschriftet.");
     }
+    s.design = buildDesignSheet(in, r, german,
+                                in.selfWeight && !value("self_weight").empty()
+                                    ? std::optional<std::string>(value("self_weight"))
+                                    : std::nullopt);
     std::vector<std::string> names;
     if (in.row.material)
         names.push_back(in.row.material->key);

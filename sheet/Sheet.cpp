@@ -2,6 +2,8 @@
 #include "sheet/Sheet.h"
 
 #include "calc/BeamLines.h"
+#include "sheet/DesignPage.h"
+#include "sheet/Drawing.h"
 #include "sheet/LabelPlace.h"
 
 #include <QBuffer>
@@ -29,36 +31,9 @@ namespace kurvex {
 
 namespace {
 
-constexpr int kDpi = 600;
-// The page is A4, 210 x 297 mm; positions are in mm from its top-left corner.
-constexpr double kLeft = 16, kRight = 194, kTop = 14, kBottom = 279;
-const QColor kInk(0x20, 0x20, 0x20), kRule(0x9a, 0xa4, 0xae), kMuted(0x5c, 0x66, 0x70);
+using namespace sheet;
+
 constexpr double kPi = 3.14159265358979323846;
-const QColor kGreen(0x1b, 0x7a, 0x2e), kRed(0xb3, 0x1b, 0x1b), kBlue(0x1f, 0x5f, 0xa8);
-
-double px(double mm)
-{
-    return mm * kDpi / 25.4;
-}
-QRectF box(double x, double y, double w, double h)
-{
-    return {px(x), px(y), px(w), px(h)};
-}
-QString qs(const std::string &s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QFont font(double pt, bool bold = false, bool italic = false)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    f.setItalic(italic);
-    // No ligatures: "fi" stays two letters when the text is copied out of the PDF.
-    f.setStyleStrategy(QFont::PreferNoShaping);
-    return f;
-}
 
 void ensureApplication()
 {
@@ -329,14 +304,6 @@ struct Curve {
     QColor colour;
     const std::vector<SheetMark> &marks;
 };
-
-QString numberText(double v, bool german)
-{
-    QString t = QString::number(v, 'g', 6);
-    if (german)
-        t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return t.replace(QLatin1Char('-'), QChar(0x2212));
-}
 
 // A round step for about `count` steps over `range`: 1, 2, 2.5 or 5 times a power of ten.
 double niceStep(double range, int count)
@@ -1120,6 +1087,10 @@ std::string renderSheet(const SheetContent &sheet)
         Fit fit = fitting(painter, sheet);
         fit.paint = true;
         draw(painter, sheet, fit);
+        if (sheet.design) {
+            writer.newPage();
+            drawDesignPage(painter, sheet);
+        }
         painter.end();
     }
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));

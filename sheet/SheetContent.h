@@ -69,6 +69,55 @@ struct SheetScheme {
     std::vector<Action> loads;
 };
 
+// The steel design on a page of its own (--design): what was combined, the envelopes of
+// the combinations, every check with its clause, formula and the numbers put in, and the
+// verdict. Texts in the sheet's language, numbers written.
+struct SheetEnvelope {
+    std::string title;               // "M_Ed [Nm], ULS 6.10"
+    std::vector<double> x, max, min; // the band over every combination and pattern
+    bool downwards = false;          // w: drawn below the axis as the beam bends
+    // The extremes marked: their short label beside the band, their x and combination in
+    // the caption under it.
+    struct Mark {
+        double x = 0, value = 0;
+        std::string label;   // "97543 Nm", beside the mark
+        std::string caption; // "M max = 97543 Nm at x = 2400 mm: ULS 6.10, Q:B leading, …"
+    };
+    std::vector<Mark> marks;
+};
+
+struct SheetTable {
+    std::vector<std::string> head;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> notes; // under the table
+};
+
+struct SheetCheck {
+    std::string title;                 // "Bending resistance (EN 1993-1-1 6.2.5)"
+    std::vector<std::string> formulas; // each with the numbers put in
+    SheetTable table;                  // the segments of lateral-torsional buckling
+    std::string status;                // "ok", "fails", "not covered"; empty: nothing to judge
+    std::string statusText;            // the status and its utilisation, as shown: "u = 0.4372 ok"
+};
+
+struct SheetDesign {
+    std::string title;
+    std::string basisHeading, actionsHeading, envelopesHeading, checksHeading;
+    std::vector<SheetLine> basis;          // section, steel, fy, annex values, the rule
+    std::vector<SheetLine> actions;        // each action with its loads and psi0
+    std::vector<SheetLine> combinations;   // each ULS combination with its factors
+    std::vector<SheetLine> serviceability; // each SLS combination
+    std::vector<std::string> combinationNotes;
+    double L = 0;
+    std::vector<double> ticks; // x of supports and restraints, marked under the diagrams
+    std::vector<SheetEnvelope> envelopes;
+    std::string envelopeNote; // the sign convention
+    std::vector<SheetCheck> checks;
+    std::string governing; // the governing check, u_max
+    std::string verdict;   // "ok", "fails", "not covered"
+    std::string verdictText;
+};
+
 struct SheetContent {
     bool german = false;
     std::string title;
@@ -100,6 +149,7 @@ struct SheetContent {
     std::string warning; // the start-up warning, as footnote
     // Headings in the sheet's language.
     std::string inputsHeading, resultsHeading, extrasHeading, catalogueHeading, diagramsHeading;
+    std::optional<SheetDesign> design; // --design: on a second page
 };
 
 } // namespace kurvex

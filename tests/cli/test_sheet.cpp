@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QImage>
 
+#include "TwoSpanDesign.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,10 +74,13 @@ protected:
         return r;
     }
 
-    static std::string pdfText(const fs::path &pdf)
+    // `page` 0: every page.
+    static std::string pdfText(const fs::path &pdf, int page = 0)
     {
         const fs::path txt = pdf.string() + ".txt";
-        const std::string cmd = "pdftotext -enc UTF-8 " + quote(pdf) + ' ' + quote(txt);
+        const std::string pages =
+            page ? "-f " + std::to_string(page) + " -l " + std::to_string(page) + ' ' : "";
+        const std::string cmd = "pdftotext -enc UTF-8 " + pages + quote(pdf) + ' ' + quote(txt);
         EXPECT_EQ(std::system(cmd.c_str()), 0)
             << "pdftotext (poppler-utils, tools/deps.sh) failed on " << pdf;
         // Lines wrap where the page is full: compare with single spaces.
@@ -459,7 +464,8 @@ struct PdfPage {
     std::vector<Word> words;
 };
 
-PdfPage readPdf(const fs::path &pdf)
+// The words of one page (1 the first).
+PdfPage readPdf(const fs::path &pdf, int pageNumber = 1)
 {
     PdfPage page;
     const fs::path info = pdf.string() + ".info", html = pdf.string() + ".html";
@@ -468,7 +474,8 @@ PdfPage readPdf(const fs::path &pdf)
     const std::string infoText = slurp(info);
     if (std::regex_search(infoText, m, std::regex(R"(Pages:\s+(\d+))")))
         page.pages = std::stoi(m[1]);
-    EXPECT_EQ(std::system(("pdftotext -bbox -enc UTF-8 " + quote(pdf) + ' ' + quote(html)).c_str()), 0);
+    const std::string only = " -f " + std::to_string(pageNumber) + " -l " + std::to_string(pageNumber) + ' ';
+    EXPECT_EQ(std::system(("pdftotext -bbox -enc UTF-8" + only + quote(pdf) + ' ' + quote(html)).c_str()), 0);
     const std::string boxes = slurp(html);
     if (std::regex_search(boxes, m, std::regex(R"re(<page width="([\d.]+)" height="([\d.]+)")re")))
         page.width = std::stod(m[1]), page.height = std::stod(m[2]);
@@ -481,11 +488,11 @@ PdfPage readPdf(const fs::path &pdf)
     return page;
 }
 
-// One A4 page, every word on it and none drawn over another (the boxes of neighbouring
-// lines may touch).
-void expectOnePageReadable(const PdfPage &page)
+// An A4 page of a sheet of `pages`, every word on it and none drawn over another (the
+// boxes of neighbouring lines may touch).
+void expectReadable(const PdfPage &page, int pages)
 {
-    EXPECT_EQ(page.pages, 1);
+    EXPECT_EQ(page.pages, pages);
     EXPECT_NEAR(page.width, 595.28, 0.5);
     EXPECT_NEAR(page.height, 841.89, 0.5);
     ASSERT_GT(page.words.size(), 150u);
@@ -500,6 +507,11 @@ void expectOnePageReadable(const PdfPage &page)
             const double dy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
             EXPECT_FALSE(dx > 0.5 && dy > 1.5) << "'" << a.text << "' overlaps '" << b.text << "'";
         }
+}
+
+void expectOnePageReadable(const PdfPage &page)
+{
+    expectReadable(page, 1);
 }
 
 class FullSheets : public Sheet, public testing::WithParamInterface<std::tuple<FullSheet, const char *>> {};
@@ -856,6 +868,69 @@ INSTANTIATE_TEST_SUITE_P(Beams, BeamSheets,
                          testing::Combine(testing::ValuesIn(kBeamSheets), testing::Values("de", "en")),
                          [](const testing::TestParamInfo<BeamSheets::ParamType> &info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+                         });
+
+// With --design the beam's page stays first and the design follows on a second page: every
+// check with its clause, the numbers of the record's JSON, the verdict, in either language.
+class DesignSheets : public Sheet, public testing::WithParamInterface<const char *> {};
+
+TEST_P(DesignSheets, TheDesignOnASecondPage)
+{
+    const bool german = std::string(GetParam()) == "de";
+    const fs::path pdf = dir / "design.pdf";
+    std::vector<std::string> args =
+        kurvex::test::twoSpanDesign({"--format", "json", "--report", pdf.string(), "--lang", GetParam()});
+    const Ran r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectReadable(readPdf(pdf, 1), 2);
+    expectReadable(readPdf(pdf, 2), 2);
+    EXPECT_NE(pdfText(pdf, 1).find(german ? "Verlauf über den Träger" : "Along the beam"), std::string::npos);
+    const std::string text = pdfText(pdf, 2);
+    for (const char *clause : {"(EN 1993-1-1 5.5,", "(EN 1993-1-1 6.2.5)", "(EN 1993-1-1 6.2.6)",
+                               "(EN 1993-1-1 6.2.8)", "(EN 1993-1-1 6.3.2)", "(EN 1993-1-1 7.2)", "3.1, "})
+        EXPECT_NE(text.find(clause), std::string::npos) << clause << " in " << text;
+    auto json = [&](const std::string &key) {
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(r.out, m, std::regex("\"" + key + "\":(-?[0-9.]+)"))) << key;
+        return onSheet(m[1], german);
+    };
+    EXPECT_NE(text.find("= " + json("M_c_Rd") + " Nm"), std::string::npos) << text;
+    EXPECT_NE(text.find("= " + json("V_c_Rd") + " N"), std::string::npos) << text;
+    EXPECT_NE(text.find(json("M_cr")), std::string::npos) << text; // the first segment's
+    EXPECT_NE(text.find("u_max = " + json("u_max")), std::string::npos) << text;
+    EXPECT_NE(text.find(german ? "Ergebnis: alle Nachweise erfüllt" : "Verdict: ok"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(german ? "GZT 6.10, Q:B führend" : "ULS 6.10, Q:B leading"), std::string::npos)
+        << text;
+}
+
+// Five supports, five actions, ten segments: more than the page holds. Lines may be left
+// out (and it says so), never the governing check and the verdict, never a third page.
+TEST_F(Sheet, ACrowdedDesignKeepsItsVerdictOnTwoPages)
+{
+    const fs::path pdf = dir / "crowded.pdf";
+    std::vector<std::string> args = {
+        "--profile",     "HEA 240",   "--material", "S235",          "L=20000",   "--support",
+        "1000:pin",      "--support", "6000:pin",   "--support",     "11000:pin", "--support",
+        "15500:pin",     "--support", "19000:pin",  "--self-weight", "limit=300", "--design",
+        "--combination", "6.10ab",    "--report",   pdf.string(),    "--lang",    "en"};
+    for (const char *load : {"udl:0:20000:6000@G", "udl:0:20000:5000@Q:B", "udl:0:20000:2000@S",
+                             "point:3000:15000@W", "point:8000:10000@Q:C", "linear:11000:15500:1000:4000@Q:B",
+                             "point:17000:8000@G", "udl:0:6000:1000@W"})
+        args.insert(args.end(), {"--load", load});
+    for (const char *x : {"0", "3000", "8500", "13000", "17000", "20000"})
+        args.insert(args.end(), {"--restraint", x});
+    const Ran r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectReadable(readPdf(pdf, 2), 2);
+    const std::string text = pdfText(pdf, 2);
+    EXPECT_NE(text.find("Governing: "), std::string::npos) << text;
+    EXPECT_NE(text.find("Verdict: ok"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DesignSheets, testing::Values("de", "en"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param);
                          });
 
 } // namespace
