@@ -641,7 +641,7 @@ std::optional<SheetDesign> buildDesignSheet(const BeamInput &in, const BeamResul
                           "(6.3.2.2(4))",
                           "BDK darf entfallen, wo λ̄LT ≤ λ̄LT,0 oder M_Ed/M_cr ≤ λ̄LT,0² "
                           "(6.3.2.2(4))")));
-            k.table.head = {tr("seg.", "Abschn."),
+            k.table.header = {tr("seg.", "Abschn."),
                             "x1–x2 [mm]",
                             "M_Ed [Nm]",
                             "M_cr [Nm]",
@@ -738,19 +738,21 @@ std::optional<SheetDesign> buildDesignSheet(const BeamInput &in, const BeamResul
         if (!worst || k.u > worst->u)
             worst = &k;
     // Where a check is not covered, the largest u is that of the checks made, not a governing one.
-    if (worst)
+    // No check made leaves u_max without a value, and nothing to call governing.
+    const double uMax = r.uMax.value_or(0);
+    if (worst && r.uMax)
         s.governing = (r.verdict == "not covered" ? tr("Largest utilisation of the checks made: ",
                                                        "Größte Ausnutzung der geführten Nachweise: ")
                                                   : tr("Governing: ", "Maßgebend: ")) +
-                      worst->what + "; u_max = " + w.ratio(r.uMax);
+                      worst->what + "; u_max = " + w.ratio(uMax);
     s.verdict = r.verdict;
-    if (r.verdict == "ok")
+    if (r.verdict == "ok" && r.uMax)
         s.verdictText =
             tr("Verdict: ok, every check is met (u_max = ", "Ergebnis: alle Nachweise erfüllt (u_max = ") +
-            w.ratio(r.uMax) + " ≤ 1)";
-    else if (r.verdict == "fails")
+            w.ratio(uMax) + " ≤ 1)";
+    else if (r.verdict == "fails" && r.uMax)
         s.verdictText =
-            tr("Verdict: fails (u_max = ", "Ergebnis: nicht erfüllt (u_max = ") + w.ratio(r.uMax) + " > 1)";
+            tr("Verdict: fails (u_max = ", "Ergebnis: nicht erfüllt (u_max = ") + w.ratio(uMax) + " > 1)";
     else
         s.verdictText = tr("Verdict: not covered, a check could not be made (see above)",
                            "Ergebnis: nicht abgedeckt, ein Nachweis war nicht möglich (siehe oben)");

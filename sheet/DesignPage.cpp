@@ -284,16 +284,16 @@ void Layout::envelopes(double height)
 // Columns as wide as their widest cell, the rest of the line shared out.
 void Layout::table(const SheetTable &t)
 {
-    if (t.head.empty() || t.rows.empty())
+    if (t.header.empty() || t.rows.empty())
         return;
     const QFont cell = f(6.8), head = f(6.8, true);
-    std::vector<double> widths(t.head.size(), 0);
+    std::vector<double> widths(t.header.size(), 0);
     auto measure = [&](const std::string &s, const QFont &fnt) {
         p_.setFont(fnt);
         return p_.boundingRect(QRectF(0, 0, px(100), px(10)), Qt::AlignLeft, qs(s)).width() * 25.4 / kDpi;
     };
-    for (std::size_t c = 0; c < t.head.size(); ++c) {
-        widths[c] = measure(t.head[c], head);
+    for (std::size_t c = 0; c < t.header.size(); ++c) {
+        widths[c] = measure(t.header[c], head);
         for (const auto &r : t.rows)
             if (c < r.size())
                 widths[c] = std::max(widths[c], measure(r[c], cell));
@@ -316,7 +316,7 @@ void Layout::table(const SheetTable &t)
         }
         y += rowH;
     };
-    drawRow(t.head, head, kMuted);
+    drawRow(t.header, head, kMuted);
     rule(0.12, kRule);
     for (const auto &r : t.rows)
         drawRow(r, cell, kInk);

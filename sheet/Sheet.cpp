@@ -252,8 +252,8 @@ public:
         if (s.loadTable.rows.size() > 6 && 2 * wL + 6 <= full) {
             const auto mid =
                 s.loadTable.rows.begin() + static_cast<std::ptrdiff_t>((s.loadTable.rows.size() + 1) / 2);
-            const SheetTable first{s.loadTable.header, {s.loadTable.rows.begin(), mid}},
-                second{s.loadTable.header, {mid, s.loadTable.rows.end()}};
+            const SheetTable first{s.loadTable.header, {s.loadTable.rows.begin(), mid}, {}},
+                second{s.loadTable.header, {mid, s.loadTable.rows.end()}, {}};
             pair(s.loadsHeading, first, " ", second);
         } else if (loads) {
             single(s.loadsHeading, s.loadTable);

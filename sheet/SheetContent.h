@@ -42,6 +42,7 @@ struct SheetLines {
 struct SheetTable {
     std::vector<std::string> header;
     std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> notes; // under the table
 };
 
 // A beam given by supports, hinges and loads, as the sheet draws it.
@@ -84,12 +85,6 @@ struct SheetEnvelope {
         std::string caption; // "M max = 97543 Nm at x = 2400 mm: ULS 6.10, Q:B leading, …"
     };
     std::vector<Mark> marks;
-};
-
-struct SheetTable {
-    std::vector<std::string> head;
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> notes; // under the table
 };
 
 struct SheetCheck {
