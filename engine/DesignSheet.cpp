@@ -399,7 +399,8 @@ std::optional<SheetDesign> buildDesignSheet(const BeamInput &in, const BeamResul
         s.envelopes.push_back(std::move(e));
     };
     const bool minGoverns = std::fabs(r.mEdMin) > std::fabs(r.mEdMax);
-    extremes(envelope(d::Effect::M, r.rule, "M_Ed [Nm], " + ulsName, false), "M_Ed",
+    // Sagging M below the axis, on the tension side, as on the first page and in the Python plot.
+    extremes(envelope(d::Effect::M, r.rule, "M_Ed [Nm], " + ulsName, true), "M_Ed",
              {r.mEdMax, r.xMEdMax, r.mMaxCombination, {}}, {r.mEdMin, r.xMEdMin, r.mMinCombination, {}},
              "Nm");
     extremes(envelope(d::Effect::V, r.rule, "V_Ed [N], " + ulsName, false), "V_Ed",
@@ -421,9 +422,11 @@ std::optional<SheetDesign> buildDesignSheet(const BeamInput &in, const BeamResul
     s.envelopes.push_back(std::move(def));
     s.envelopeNote =
         tr("Band: smallest to largest value at each x; x from the left end; M positive where the beam "
-           "sags, V = dM/dx, w positive downwards; x axis marks: supports and restraints.",
+           "sags, drawn below the axis (tension side); V = dM/dx, positive upwards; w positive and drawn "
+           "downwards; x axis marks: supports and restraints.",
            "Band: kleinster bis größter Wert an jeder Stelle x; x vom linken Ende; M positiv, wo der "
-           "Träger durchhängt, V = dM/dx, w positiv nach unten; Marken: Auflager und Halterungen.");
+           "Träger durchhängt, unter der Achse (Zugseite); V = dM/dx, positiv nach oben; w positiv und "
+           "nach unten gezeichnet; Marken: Auflager und Halterungen.");
 
     // The checks, in the record's order so that the governing one is found as it was.
     struct Candidate {

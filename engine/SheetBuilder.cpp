@@ -931,6 +931,20 @@ SheetContent buildBeamSheet(const BeamInput &in, const BeamResult &r, bool germa
                                 in.selfWeight && !value("self_weight").empty()
                                     ? std::optional<std::string>(value("self_weight"))
                                     : std::nullopt);
+    if (s.design) {
+        // Designed, the first page's lines are the characteristic loads and its verdict is the
+        // design's: the stress check without partial factors is not made, so not described.
+        const std::string stressCheck =
+            tr("Check: characteristic stress", "Nachweis: charakteristische Spannung");
+        std::erase_if(s.notes, [&](const std::string &n) { return n.starts_with(stressCheck); });
+        s.notes.push_back(
+            tr("Design to EN 1990 and EN 1993-1-1 with partial factors on page 2; the lines on "
+               "this page are those of all loads at their characteristic values.",
+               "Bemessung nach EN 1990 und EN 1993-1-1 mit Teilsicherheitsbeiwerten auf Seite 2; "
+               "die Linien auf dieser Seite sind die aller Lasten mit charakteristischen Werten."));
+        s.verdict = s.design->verdict;
+        s.verdictText = s.design->verdictText + tr(", page 2", ", Seite 2");
+    }
     std::vector<std::string> names;
     if (in.row.material)
         names.push_back(in.row.material->key);

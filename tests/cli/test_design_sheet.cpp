@@ -174,6 +174,7 @@ TEST_P(TwoSpans, EveryCheckWithTheRecordsNumbers)
     // The envelopes: the M band reaches the record's extremes, which are marked.
     ASSERT_EQ(d.envelopes.size(), 3u);
     const SheetEnvelope &m = d.envelopes[0];
+    EXPECT_TRUE(m.downwards) << "sagging drawn below the axis, as on the first page";
     const double top = *std::max_element(m.max.begin(), m.max.end());
     const double bottom = *std::min_element(m.min.begin(), m.min.end());
     const auto &rec = r.result.designRecord;
@@ -231,6 +232,12 @@ TEST_P(NotCovered, NeverReadsOk)
     EXPECT_EQ(d.verdict, "not covered");
     EXPECT_FALSE(has(d.verdictText, " ok") || has(d.verdictText, "erfüllt")) << d.verdictText;
     EXPECT_TRUE(has(d.verdictText, german ? "nicht abgedeckt" : "not covered")) << d.verdictText;
+    // Nor does the first page: its verdict is the design's, and it describes no stress check
+    // that was not made.
+    EXPECT_EQ(r.sheet.verdict, "not covered");
+    EXPECT_TRUE(has(r.sheet.verdictText, d.verdictText)) << r.sheet.verdictText;
+    for (const std::string &note : r.sheet.notes)
+        EXPECT_FALSE(has(note, german ? "charakteristische Spannung" : "characteristic stress")) << note;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NotCovered, testing::Combine(testing::ValuesIn(kUncovered), testing::Bool()),
