@@ -344,7 +344,9 @@ void BeamResult::clear()
         solution.reset();
     }
     L = 0;
-    designRecord.clear();
+    // Making a record anew costs a beam without design as much as its supports' reading.
+    if (designRecord.written)
+        designRecord.clear();
 }
 
 bool isGeneralBeam(const BeamInput &in)

@@ -415,6 +415,7 @@ void designBeam(const BeamInput &in, const beam::Beam &b, double E, const profil
 {
     DesignRecord &r = result.designRecord;
     r.clear();
+    r.written = true;
     const DesignOptions &o = in.designOptions;
     const d::Rule rule = combinationOf(o);
     const d::AnnexParameters &annex = d::annexParameters(annexOf(o));
@@ -563,6 +564,7 @@ void designBeam(const BeamInput &in, const beam::Beam &b, double E, const profil
 
 void selectSection(const BeamInput &in, BeamResult &result)
 {
+    result.designRecord.written = true;
     std::vector<StandardSection> all;
     std::string families;
     std::string_view text = *in.designOptions.select;

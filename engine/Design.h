@@ -64,6 +64,7 @@ struct DesignSegment {
 // Everything the design found, as numbers; the texts are made when it is written.
 struct DesignRecord {
     bool done = false;     // designed (no error before the checks)
+    bool written = false;  // since the last clear(): a beam without design need not clear it
     std::string section;   // the section designed, "IPE 300"
     std::string grade;     // "S355"
     double fy = 0;         // MPa
@@ -79,7 +80,7 @@ struct DesignRecord {
     std::vector<DesignSegment> segments;
     bool ltbContinuous = false; // --restraint continuous: no LTB
     std::string deflectionWhere, deflectionCombination;
-    std::optional<double> uMax; // nothing where no check could be made
+    std::optional<double> uMax;          // nothing where no check could be made
     std::string governing;               // the check, where and the combination, in words
     std::vector<std::string> notCovered; // checks not covered, in plain words
     std::string annex;
