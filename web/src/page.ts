@@ -202,10 +202,9 @@ function designFieldset(): HTMLElement {
     } else delete beam.design;
     step();
   });
-  const fs = h('fieldset', { id: 'fs-design' }, h('legend', {}, t.design), field('design', t.designOn, box));
+  const fs = h('fieldset', { id: 'fs-design' }, h('legend', {}, t.design), field('design', t.designOn, box, t.designHint));
   if (!designing()) return fs;
   fs.append(
-    h('p', { class: 'hint' }, t.designHint),
     field('combination', t.combination, choice(beam, 'combination', t.combinations)),
     field('annex', t.annex, choice(beam, 'annex', t.annexes)),
     field('load_level', t.loadLevel, choice(beam, 'load_level', t.loadLevels)),
@@ -620,15 +619,20 @@ function cellText(v: unknown): string {
   return w().terms[String(v)] ?? String(v);
 }
 
+// Rows of the lightest section's choice: only where one was chosen.
+const optional = new Set(['selected', 'candidates', 'next_lighter', 'next_lighter_u_max', 'next_lighter_governing']);
+
 // `all`: a row for every key the record has, a dash where its value is null (a check
 // that found nothing to check, or one not covered, which the governing line names).
 function valueTable(title: string, rows: [string, string | null][], all = false): HTMLElement | null {
   const body = h('tbody', {});
   for (const [key, xKey] of rows) {
     const v = record[key];
-    if (v === undefined || (v === null && !all)) continue;
+    if (v === undefined || (v === null && (!all || optional.has(key)))) continue;
     const tr = h('tr', {}, h('th', { scope: 'row' }, w().labels[key] ?? key));
-    tr.append(h('td', { class: 'num', 'data-key': key }, v === null ? cellText(v) : `${cellText(v)} ${unitOf(key)}`.trim()));
+    // A word or a sentence wraps; a number with its unit stays on one line.
+    const kind = typeof v === 'string' ? 'word' : 'num';
+    tr.append(h('td', { class: kind, 'data-key': key }, v === null ? cellText(v) : `${cellText(v)} ${unitOf(key)}`.trim()));
     if (xKey) tr.append(h('td', { class: 'at', 'data-key': xKey }, v === null ? '' : `${w().at} ${nb(`${cellText(record[xKey])} mm`)}`));
     else if (all) tr.append(h('td', {}));
     body.append(tr);
@@ -765,7 +769,7 @@ function spansTable(): HTMLElement | null {
         {},
         h('td', { 'data-key': k('x1') }, `${cellText(s.x1)}–${cellText(s.x2)} mm${s.overhang ? ` (${t.overhang})` : ''}`),
         h('td', { class: 'num', 'data-key': k('w_relative') }, nb(`w ${cellText(s.w_relative)} mm`)),
-        h('td', { class: 'num', 'data-key': k('limit') }, nb(`≤ ${cellText(s.limit)} mm`)),
+        h('td', { class: 'num', 'data-key': k('limit') }, s.limit === null ? '' : nb(`≤ ${cellText(s.limit)} mm`)),
         h('td', { class: 'num', 'data-key': k('utilisation') }, s.utilisation === null ? '' : cellText(s.utilisation)),
       ),
     );

@@ -223,7 +223,7 @@ const designed = {
 test('the design as a person sets it up: actions per load, restraints, the checks', async () => {
   const { page, context, problems } = await openPage(browser);
   // The example beam designed: a load without an action is named beside that load.
-  await page.getByLabel('Design the beam (actions, combinations, every check)').check();
+  await page.getByLabel('Design the beam').check();
   assert.match(await page.locator('#err-loads-1').textContent(), /^load 1 has no action/);
   assert.equal(await page.locator('[data-key="verdict"]').count(), 0);
   await page.getByLabel('Load 1: Action').selectOption('G');
