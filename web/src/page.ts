@@ -15,7 +15,7 @@ import {
   textOf,
   valueOf,
 } from './beam';
-import { h } from './dom';
+import { h, morphChildren } from './dom';
 import { drawBeam, setHostWidth, setPrinting } from './draw';
 import { Catalogue, Engine, BeamRecord } from './engine';
 import { Lang, pickLanguage, showNumber, words } from './i18n';
@@ -506,7 +506,8 @@ function update(how: Change = 'none'): void {
     writeAddress();
   }
   editing = how === 'edit';
-  $('print-beam').textContent = JSON.stringify(beam);
+  const text = JSON.stringify(beam);
+  if ($('print-beam').textContent !== text) $('print-beam').textContent = text;
   showErrors();
   showResults();
   drawBeam($('svg-host'), beam, record, diagram, engine, lang, $('readout'));
@@ -641,10 +642,16 @@ function valueTable(title: string, rows: [string, string | null][], all = false)
   return h('table', { class: 'results' }, h('caption', { class: 'visually-hidden' }, title), h('thead', {}, h('tr', {}, h('th', { colspan: 3 }, title))), body);
 }
 
+// The results built aside and then made the page's in place (morphChildren): a keystroke
+// touches only the cells whose text changed, and the browser lays out less.
 function showResults(): void {
+  const out = h('div', {});
+  fillResults(out);
+  morphChildren($('results-body'), out);
+}
+
+function fillResults(out: HTMLElement): void {
   const t = w();
-  const out = $('results-body');
-  out.replaceChildren();
   if (record.error) {
     out.append(h('p', { class: 'verdict fails', 'data-key': 'error' }, String(record.error)));
     return;
