@@ -220,7 +220,8 @@ function designFieldset(): HTMLElement {
   if (beam.restraints !== 'continuous') {
     // Positions as the person types them, a list in the beam; a word stays a word for the
     // engine to name.
-    const list = Array.isArray(beam.restraints) ? beam.restraints : beam.restraints === undefined ? [] : [beam.restraints];
+    const given = Array.isArray(beam.restraints) ? beam.restraints : beam.restraints === undefined ? [] : [beam.restraints];
+    const list = given.length > kMaxItems ? [] : given; // too many: said beside the field
     const input = h('input', { type: 'text', inputmode: 'decimal', value: list.map((v) => textOf(v, comma())).join('; ') });
     input.addEventListener('input', () => {
       const parts = input.value.split(';').map((p) => valueOf(p, comma())).filter((v) => v !== undefined);
@@ -471,7 +472,7 @@ function itemRow(key: ListKey, items: unknown[], i: number, item: unknown): HTML
 // ---- solving and showing ----
 
 function counts(): string | null {
-  for (const key of ['supports', 'hinges', 'loads'] as const) {
+  for (const key of ['supports', 'hinges', 'loads', 'restraints'] as const) {
     const v = beam[key];
     if (Array.isArray(v) && v.length > kMaxItems)
       return `${key}: ${w().tooMany.replace('{n}', String(v.length)).replace('{max}', String(kMaxItems))}`;

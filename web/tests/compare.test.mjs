@@ -194,7 +194,7 @@ test('the page answers every beam as kurvex-calc --beams does', { skip: !calc &&
   assert.deepEqual([...verdicts].sort(), ['error', 'fails', 'not covered', 'ok']);
   // Objects too, not only texts.
   const valid = out.findIndex((l) => JSON.parse(l).error === null);
-  const fromObject = await page.evaluate((b) => window.kurvex.solve(b), beams[valid]);
+  const fromObject = await page.evaluate((b) => window.kurvex.solve(b), [...beams, ...designed][valid]);
   assert.deepEqual(fromObject, JSON.parse(out[valid]));
   assert.deepEqual(problems, []);
 });
