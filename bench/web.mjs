@@ -6,7 +6,7 @@
 //   navigation to the first result shown (fresh browser context, no cache), RUNS times;
 //   one keystroke in the length of a 4-span beam with 20 loads until its results and
 //   diagrams are rebuilt and laid out, KEYS times.
-// Run after `bash tools/build.sh web`:  node bench/web.mjs
+// Run after `bash tools/build.sh web`:  node bench/web.mjs  (KURVEX_SITE=dir: another build of the page)
 import { spawn } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -15,7 +15,7 @@ import { gzipSync } from 'node:zlib';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const { chromium } = await import(join(root, 'web/node_modules/playwright-core/index.mjs'));
-const site = join(root, 'build-web/site');
+const site = process.env.KURVEX_SITE ?? join(root, 'build-web/site');
 const runs = Number(process.env.RUNS ?? 11);
 const keys = Number(process.env.KEYS ?? 200);
 const port = Number(process.env.PORT ?? 8093);

@@ -773,6 +773,14 @@ std::vector<DesignLine> designText(const DesignRecord &d, int n)
     return out;
 }
 
+std::vector<std::pair<std::string, std::string>> designUnits()
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const Item &i : items(DesignRecord(), 4))
+        out.emplace_back(i.key, i.unit);
+    return out;
+}
+
 std::string designCsvHeader()
 {
     std::string h;

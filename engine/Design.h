@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kurvex::engine {
@@ -139,6 +140,9 @@ struct DesignLine {
 };
 std::vector<DesignLine> designText(const DesignRecord &d, int precision);
 std::string designCsvHeader();
+// The unit of each of the record's single values ("" for a ratio or a word), for a front
+// end that labels them.
+std::vector<std::pair<std::string, std::string>> designUnits();
 std::string designCsv(const DesignRecord &d, int precision);
 std::string designJson(const DesignRecord &d, int precision);
 // A number of the record as its text, CSV and JSON write it: `precision` places, a ratio

@@ -5,6 +5,7 @@
 #include "beam/Beam.h"
 #include "calc/Shapes.h"
 #include "engine/Beams.h"
+#include "engine/Design.h"
 #include "engine/Output.h"
 #include "sections/Materials.h"
 #include "sections/Sections.h"
@@ -129,6 +130,8 @@ val catalogue()
     val units = val::object();
     for (const engine::BeamValue &v : engine::kBeamValues)
         units.set(std::string(v.key), std::string(v.unit));
+    for (const auto &[key, unit] : engine::designUnits())
+        units.set(key, unit);
     val c = val::object();
     c.set("units", units);
     c.set("profiles", profiles);

@@ -21,10 +21,16 @@ interface Module {
   catalogue(): RawCatalogue;
 }
 
+interface Options {
+  wasmBinary?: Uint8Array;
+  instantiateWasm?: (imports: WebAssembly.Imports, done: (i: WebAssembly.Instance, m: WebAssembly.Module) => void) => object;
+}
+
 declare global {
-  function createKurvexEngine(options?: { wasmBinary?: Uint8Array }): Promise<Module>;
+  function createKurvexEngine(options?: Options): Promise<Module>;
   interface Window {
     kurvexWasm?: string;
+    kurvexWasmModule?: Promise<WebAssembly.Module | null>; // compiling since the page's head
   }
 }
 
@@ -63,7 +69,18 @@ export class Engine {
 
   static async load(): Promise<Engine> {
     const wasmBinary = await wasmFromScript();
-    return new Engine(await createKurvexEngine(wasmBinary ? { wasmBinary } : {}));
+    const compiled = wasmBinary ? null : await window.kurvexWasmModule;
+    delete window.kurvexWasmModule;
+    if (!compiled) return new Engine(await createKurvexEngine(wasmBinary ? { wasmBinary } : {}));
+    // The module the page's head compiled, instantiated with the engine's imports; a
+    // failure is the page's error rather than a promise that never settles.
+    let fail: (e: unknown) => void = () => undefined;
+    const failed = new Promise<never>((_, reject) => (fail = reject));
+    const instantiateWasm: Options['instantiateWasm'] = (imports, done) => {
+      WebAssembly.instantiate(compiled, imports).then((instance) => done(instance, compiled), fail);
+      return {};
+    };
+    return new Engine(await Promise.race([createKurvexEngine({ instantiateWasm }), failed]));
   }
 
   // The record kurvex-calc --beams writes for this beam's JSON text.

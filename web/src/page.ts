@@ -15,7 +15,7 @@ import {
   textOf,
   valueOf,
 } from './beam';
-import { h } from './dom';
+import { h, morphChildren } from './dom';
 import { drawBeam, setHostWidth, setPrinting } from './draw';
 import { Catalogue, Engine, BeamRecord } from './engine';
 import { Lang, pickLanguage, showNumber, words } from './i18n';
@@ -155,10 +155,86 @@ function buildForm(): void {
       { id: 'fs-check' },
       h('legend', {}, t.check),
       selfWeightField(),
-      numberInput('fy', t.fy),
+      // The design takes fy from the steel grade and the thickness (and refuses a given one).
+      designing() && beam.fy === undefined ? null : numberInput('fy', t.fy),
       numberInput('limit', t.limit),
     ),
+    designFieldset(),
   );
+}
+
+// A select of `options` with `current` chosen. A value the list does not know (from an
+// address) stays shown, for the engine to name.
+function selectOf(options: Record<string, string>, current: string): HTMLSelectElement {
+  const select = h('select', {});
+  let known = false;
+  for (const [value, label] of Object.entries(options)) {
+    const o = h('option', { value }, label);
+    if (value === current) o.selected = known = true;
+    select.append(o);
+  }
+  if (!known) select.append(h('option', { value: current, selected: true }, current));
+  return select;
+}
+
+// A choice among the engine's words; '' leaves the key out (the engine's default).
+function choice(target: Record<string, unknown>, key: string, options: Record<string, string>, then?: () => void): HTMLSelectElement {
+  const select = selectOf(options, textOf(target[key], false));
+  select.addEventListener('change', () => {
+    if (select.value === '') delete target[key];
+    else target[key] = select.value;
+    then?.();
+    step();
+  });
+  return select;
+}
+
+const designing = () => beam.design === true;
+
+function designFieldset(): HTMLElement {
+  const t = w();
+  const box = h('input', { type: 'checkbox' });
+  box.checked = designing();
+  box.addEventListener('change', () => {
+    if (box.checked) {
+      beam.design = true;
+      delete beam.fy;
+    } else delete beam.design;
+    step();
+  });
+  const fs = h('fieldset', { id: 'fs-design' }, h('legend', {}, t.design), field('design', t.designOn, box, t.designHint));
+  if (!designing()) return fs;
+  fs.append(
+    field('combination', t.combination, choice(beam, 'combination', t.combinations)),
+    field('annex', t.annex, choice(beam, 'annex', t.annexes)),
+    field('load_level', t.loadLevel, choice(beam, 'load_level', t.loadLevels)),
+  );
+  const continuous = h('input', { type: 'checkbox' });
+  continuous.checked = beam.restraints === 'continuous';
+  continuous.addEventListener('change', () => {
+    if (continuous.checked) beam.restraints = 'continuous';
+    else delete beam.restraints;
+    step();
+  });
+  fs.append(field('continuous', t.continuous, continuous));
+  if (beam.restraints !== 'continuous') {
+    // Positions as the person types them, a list in the beam; a word stays a word for the
+    // engine to name.
+    const given = Array.isArray(beam.restraints) ? beam.restraints : beam.restraints === undefined ? [] : [beam.restraints];
+    const list = given.length > kMaxItems ? [] : given; // too many: said beside the field
+    const input = h('input', { type: 'text', inputmode: 'decimal', value: list.map((v) => textOf(v, comma())).join('; ') });
+    input.addEventListener('input', () => {
+      const parts = input.value.split(';').map((p) => valueOf(p, comma())).filter((v) => v !== undefined);
+      setValue(beam, 'restraints', parts.length ? parts : undefined);
+    });
+    input.addEventListener('change', commit);
+    fs.append(field('restraints', t.restraints, input, t.restraintsHint));
+  }
+  const select = h('input', { type: 'text', value: textOf(beam.select, false), spellcheck: 'false' });
+  select.addEventListener('input', () => setValue(beam, 'select', select.value.trim() === '' ? undefined : select.value.trim()));
+  select.addEventListener('change', commit);
+  fs.append(field('select', t.selectFamilies, select, t.selectHint));
+  return fs;
 }
 
 function sectionFields(): HTMLElement {
@@ -344,14 +420,7 @@ function itemRow(key: ListKey, items: unknown[], i: number, item: unknown): HTML
   } else {
     const types = key === 'supports' ? t.supportTypes : t.loadTypes;
     const current = typeof item.type === 'string' ? item.type : key === 'supports' ? 'pin' : '';
-    const select = h('select', {});
-    let known = false;
-    for (const [value, label] of Object.entries(types)) {
-      const o = h('option', { value }, label);
-      if (value === current) o.selected = known = true;
-      select.append(o);
-    }
-    if (!known) select.append(h('option', { value: current, selected: true }, current));
+    const select = selectOf(types, current);
     select.addEventListener('change', () => {
       // Keep what the new type uses; drop what it would refuse.
       const keep = (key === 'supports' ? supportFields : loadFields)[select.value] ?? [];
@@ -384,8 +453,17 @@ function itemRow(key: ListKey, items: unknown[], i: number, item: unknown): HTML
         cell('side', t.side, side);
       } else textCell(name, item);
     }
+    // A load's action (and an imposed load's category) while the beam is designed.
+    const withAction = key === 'loads' && (designing() || item.action !== undefined || item.category !== undefined);
+    if (withAction) {
+      // A category belongs to an imposed load alone.
+      const action = choice(item, 'action', t.actions, () => item.action !== 'Q' && delete item.category);
+      cell('action', t.action, action);
+      if (item.action === 'Q' || item.category !== undefined) cell('category', t.category, choice(item, 'category', t.categories));
+    }
     // Members the form has no cell for stay in the beam, shown as they are.
-    for (const k of Object.keys(item)) if (k !== 'type' && !names.includes(k)) textCell(k, item);
+    const shown = withAction ? [...names, 'action', 'category'] : names;
+    for (const k of Object.keys(item)) if (k !== 'type' && !shown.includes(k)) textCell(k, item);
   }
   row.append(h('p', { class: 'error', id: `err-${id}` }));
   return row;
@@ -394,7 +472,7 @@ function itemRow(key: ListKey, items: unknown[], i: number, item: unknown): HTML
 // ---- solving and showing ----
 
 function counts(): string | null {
-  for (const key of ['supports', 'hinges', 'loads'] as const) {
+  for (const key of ['supports', 'hinges', 'loads', 'restraints'] as const) {
     const v = beam[key];
     if (Array.isArray(v) && v.length > kMaxItems)
       return `${key}: ${w().tooMany.replace('{n}', String(v.length)).replace('{max}', String(kMaxItems))}`;
@@ -429,7 +507,8 @@ function update(how: Change = 'none'): void {
     writeAddress();
   }
   editing = how === 'edit';
-  $('print-beam').textContent = JSON.stringify(beam);
+  const text = JSON.stringify(beam);
+  if ($('print-beam').textContent !== text) $('print-beam').textContent = text;
   showErrors();
   showResults();
   drawBeam($('svg-host'), beam, record, diagram, engine, lang, $('readout'));
@@ -484,11 +563,20 @@ function errorSlot(message: string): string | null {
     }
   }
   const hints: [RegExp, string][] = [
+    [/applies only with "?design/, 'err-design'],
     [/can move/, 'err-supports'],
     [/needs its length L\b/, 'err-L'],
     [/needs its modulus E\b/, 'err-E'],
     [/needs the density rho\b/, 'err-rho'],
     [/needs its (section|dimensions)/, 'err-section'],
+    // The design's inputs.
+    [/^"?restraints?\b|--restraint/, 'err-restraints'],
+    [/^unknown combination/, 'err-combination'],
+    [/^unknown annex/, 'err-annex'],
+    [/^unknown load level/, 'err-load_level'],
+    [/^--select\b/, 'err-select'],
+    [/structural steel|is not covered yet/, 'err-material'],
+    [/^the design of .* is not covered|^the section cannot be designed/, 'err-section'],
   ];
   for (const [re, id] of hints) if (re.test(message)) return id;
   const key = /^"?([A-Za-z_]+)"?[: ]/.exec(message) ?? /unknown key "([^"]+)"/.exec(message);
@@ -533,35 +621,56 @@ function cellText(v: unknown): string {
   return w().terms[String(v)] ?? String(v);
 }
 
-function valueTable(title: string, rows: [string, string | null][]): HTMLElement | null {
+// Rows of the lightest section's choice: only where one was chosen.
+const optional = new Set(['selected', 'candidates', 'next_lighter', 'next_lighter_u_max', 'next_lighter_governing']);
+
+// `all`: a row for every key the record has, a dash where its value is null (a check
+// that found nothing to check, or one not covered, which the governing line names).
+function valueTable(title: string, rows: [string, string | null][], all = false): HTMLElement | null {
   const body = h('tbody', {});
   for (const [key, xKey] of rows) {
     const v = record[key];
-    if (v === null || v === undefined) continue;
+    if (v === undefined || (v === null && (!all || optional.has(key)))) continue;
     const tr = h('tr', {}, h('th', { scope: 'row' }, w().labels[key] ?? key));
-    tr.append(h('td', { class: 'num', 'data-key': key }, `${cellText(v)} ${unitOf(key)}`.trim()));
-    if (xKey) tr.append(h('td', { class: 'at', 'data-key': xKey }, `${w().at} ${nb(`${cellText(record[xKey])} mm`)}`));
+    // A word or a sentence wraps; a number with its unit stays on one line.
+    const kind = typeof v === 'string' ? 'word' : 'num';
+    tr.append(h('td', { class: kind, 'data-key': key }, v === null ? cellText(v) : `${cellText(v)} ${unitOf(key)}`.trim()));
+    if (xKey) tr.append(h('td', { class: 'at', 'data-key': xKey }, v === null ? '' : `${w().at} ${nb(`${cellText(record[xKey])} mm`)}`));
+    else if (all) tr.append(h('td', {}));
     body.append(tr);
   }
   if (!body.children.length) return null;
   return h('table', { class: 'results' }, h('caption', { class: 'visually-hidden' }, title), h('thead', {}, h('tr', {}, h('th', { colspan: 3 }, title))), body);
 }
 
+// The results built aside and then made the page's in place (morphChildren): a keystroke
+// touches only the cells whose text changed, and the browser lays out less.
 function showResults(): void {
+  const out = h('div', {});
+  fillResults(out);
+  morphChildren($('results-body'), out);
+}
+
+function fillResults(out: HTMLElement): void {
   const t = w();
-  const out = $('results-body');
-  out.replaceChildren();
   if (record.error) {
     out.append(h('p', { class: 'verdict fails', 'data-key': 'error' }, String(record.error)));
     return;
   }
   const verdict = record.verdict;
+  // The design's verdict has a third word: what a check could not earn is never "ok".
+  const designed = record.u_max !== undefined;
+  const verdictText =
+    verdict === 'ok' ? (designed ? t.designOk : t.verdictOk) : verdict === 'not covered' ? t.verdictNotCovered : designed ? t.designFails : t.verdictFails;
   out.append(
     verdict
-      ? h('p', { class: `verdict ${verdict === 'ok' ? 'ok' : 'fails'}`, 'data-key': 'verdict' }, verdict === 'ok' ? t.verdictOk : t.verdictFails)
+      ? h('p', { class: `verdict ${verdict === 'ok' ? 'ok' : 'fails'}`, 'data-key': 'verdict' }, verdictText)
       : h('p', { class: 'hint' }, t.noCheck),
   );
+  if (designed && typeof record.governing === 'string' && record.governing)
+    out.append(h('p', { class: 'governing', 'data-key': 'governing' }, record.governing));
   if (record.warning) out.append(h('p', { class: 'error', 'data-key': 'warning' }, `${t.warning}: ${String(record.warning)}`));
+  if (designed) out.append(designTables());
   const tables = h('div', { class: 'tables' });
   const add = (e: HTMLElement | null) => e && tables.append(e);
   add(valueTable(t.extremes, [['M_max', 'x_M_max'], ['M_min', 'x_M_min'], ['V_max_abs', 'x_V_max_abs'], ['w_max', 'x_w_max'], ['w_min', 'x_w_min']]));
@@ -581,6 +690,48 @@ function showResults(): void {
     ]),
   );
   out.append(tables);
+}
+
+// The design's values and its segments between lateral restraints.
+function designTables(): HTMLElement {
+  const t = w();
+  const box = h('div', { class: 'design' });
+  const main = valueTable(
+    t.designResults,
+    [
+      ['section', null], ['steel', null], ['fy', null], ['fy_rule', null], ['class', null], ['class_part', null],
+      ['M_Ed_max', 'x_M_Ed_max'], ['M_Ed_min', 'x_M_Ed_min'], ['V_Ed', 'x_V_Ed'], ['M_c_Rd', null], ['V_c_Rd', null],
+      ['u_bending', null], ['u_shear', null], ['u_bending_shear', null], ['u_ltb', null], ['u_deflection', null],
+      ['u_max', null], ['annex', null], ['gamma_M0', null], ['gamma_M1', null], ['selected', null], ['candidates', null],
+      ['next_lighter', null], ['next_lighter_u_max', null], ['next_lighter_governing', null],
+    ],
+    true,
+  );
+  if (main) box.append(main);
+  const segments = record.segments;
+  if (Array.isArray(segments) && segments.length === 0 && record.u_max !== null) box.append(h('p', { class: 'hint' }, t.noLtb));
+  const list = listOf('segments');
+  if (!list.length) return box;
+  const heads = t.segmentHeads;
+  const columns = ['M_Ed', 'M_cr', 'C1', 'lambda_LT', 'chi_LT', 'chi_LT_mod', 'M_b_Rd', 'u_ltb'];
+  const body = h('tbody', {});
+  list.forEach((g, i) => {
+    const k = (m: string) => `segments[${i}].${m}`;
+    const tr = h('tr', {}, h('td', { 'data-key': k('x1') }, nb(`${cellText(g.x1)}–${cellText(g.x2)}`)));
+    for (const c of columns) tr.append(h('td', { class: 'num', 'data-key': k(c) }, cellText(g[c])));
+    tr.append(h('td', { 'data-key': k('curve') }, g.ltb_ignored === true ? t.ltbIgnored : cellText(g.curve)));
+    body.append(tr);
+  });
+  const head = h('tr', {}, h('th', { scope: 'col' }, heads.x));
+  for (const c of [...columns, 'curve']) head.append(h('th', { scope: 'col' }, heads[c] ?? c));
+  box.append(
+    h(
+      'div',
+      { class: 'scroll' },
+      h('table', { class: 'results segments' }, h('caption', {}, t.segments), h('thead', {}, head), body),
+    ),
+  );
+  return box;
 }
 
 // A value with its name and unit that does not break apart in a narrow column.
@@ -626,7 +777,7 @@ function spansTable(): HTMLElement | null {
         {},
         h('td', { 'data-key': k('x1') }, `${cellText(s.x1)}–${cellText(s.x2)} mm${s.overhang ? ` (${t.overhang})` : ''}`),
         h('td', { class: 'num', 'data-key': k('w_relative') }, nb(`w ${cellText(s.w_relative)} mm`)),
-        h('td', { class: 'num', 'data-key': k('limit') }, nb(`≤ ${cellText(s.limit)} mm`)),
+        h('td', { class: 'num', 'data-key': k('limit') }, s.limit === null ? '' : nb(`≤ ${cellText(s.limit)} mm`)),
         h('td', { class: 'num', 'data-key': k('utilisation') }, s.utilisation === null ? '' : cellText(s.utilisation)),
       ),
     );

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // window.kurvex.solve against `kurvex-calc --beams - --format json` of the same commit on a
-// few hundred random beams (a fixed seed): the same keys in the same order, the same
+// few hundred random beams, designed ones among them (a fixed seed): the same keys in the same order, the same
 // numbers, the same error texts without the batch's "line N: ".
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -98,6 +98,60 @@ function randomBeam(r, i) {
   return b;
 }
 
+// Designed beams (--design): an action on every load, restraints, annexes, combinations and
+// load levels; and the design's faults: a load without an action or with an unknown one, a
+// category on a permanent load, a restraint outside the beam, timber, a class 4 welded I,
+// a section the design does not cover, the design's options without the design.
+const designProfiles = ['IPE 200', 'IPE 300', 'IPE 450', 'HEA 200', 'HEA 300', 'HEB 160', 'UPE 200', 'RHS 200x100x8', 'SHS 100x5'];
+function designedBeam(r, i) {
+  const pick = (a) => a[Math.floor(r() * a.length)];
+  const round = (v) => Math.round(v);
+  const L = round(2000 + r() * 14000);
+  const b = { id: `d${i}`, L, design: true };
+  const section = r();
+  if (section < 0.8) b.profile = pick(designProfiles);
+  else if (section < 0.92) Object.assign(b, { shape: 'i', B: round(150 + 150 * r()), H: round(300 + 400 * r()), s: 10 + round(10 * r()), t: 6 + round(6 * r()) });
+  else Object.assign(b, { shape: 'i', B: 200, H: 800, s: 12, t: 4 }); // a class 4 web
+  b.material = r() < 0.93 ? pick(['S235', 'S355']) : pick(['C24', 'EN-AW-6060-T6']);
+  const spans = 1 + Math.floor(r() * 3);
+  b.supports = Array.from({ length: spans + 1 }, (_, k) => ({ x: round((L * k) / spans), type: k === 0 && r() < 0.15 ? 'fixed' : 'pin' }));
+  const loads = [];
+  const n = 1 + Math.floor(r() * 5);
+  for (let k = 0; k < n; ++k) {
+    const x1 = round(L * r() * 0.5);
+    const load = pick([
+      () => ({ type: 'udl', x1: 0, x2: L, q: round(1000 + 9000 * r()) }),
+      () => ({ type: 'udl', x1, x2: round(x1 + (L - x1) * (0.3 + 0.7 * r())), q: round(500 + 8000 * r()) }),
+      () => ({ type: 'point', x: round(L * r()), F: round(1000 + 30000 * r()) }),
+      () => ({ type: 'linear', x1, x2: L, q1: round(6000 * r()), q2: round(6000 * r()) }),
+      () => ({ type: 'moment', x: round(L * r()), M: round(-4000 + 8000 * r()) }),
+    ])();
+    load.action = pick(['G', 'G', 'Q', 'Q', 'S', 'W']);
+    if (load.action === 'Q' && r() < 0.6) load.category = pick(['A', 'B', 'C', 'D', 'E', 'F', 'G', 'H']);
+    loads.push(load);
+  }
+  b.loads = loads;
+  if (r() < 0.5) b.self_weight = true;
+  if (r() < 0.6) b.limit = pick([200, 250, 300]);
+  const restraints = r();
+  if (restraints < 0.2) b.restraints = 'continuous';
+  else if (restraints < 0.6) b.restraints = Array.from({ length: 1 + Math.floor(r() * 3) }, () => round(L * (0.1 + 0.8 * r())));
+  if (r() < 0.5) b.annex = pick(['EN', 'DE', 'UK']);
+  if (r() < 0.4) b.combination = pick(['6.10', '6.10ab']);
+  if (r() < 0.3) b.load_level = pick(['top', 'centroid', 'bottom']);
+  if (r() < 0.04) b.select = pick(['IPE', 'HEA,HEB']);
+  const fault = r();
+  if (fault < 0.04) delete b.loads[0].action;
+  else if (fault < 0.06) b.loads[0].action = 'X';
+  else if (fault < 0.08) Object.assign(b.loads[0], { action: 'G', category: 'B' });
+  else if (fault < 0.1) b.restraints = [L + 500];
+  else if (fault < 0.11) b.annex = 'FR';
+  else if (fault < 0.12) b.load_level = 'middle';
+  else if (fault < 0.13) b.profile = 'L 100x10';
+  else if (fault < 0.14) delete b.design; // its options then name what is wrong
+  return b;
+}
+
 let browser;
 let page;
 let problems;
@@ -112,7 +166,8 @@ test('the page answers every beam as kurvex-calc --beams does', { skip: !calc &&
   // KURVEX_WEB_BEAMS and KURVEX_WEB_SEED run more and other beams for a longer look.
   const beams = Array.from({ length: Number(process.env.KURVEX_WEB_BEAMS ?? 400) }, (_, i) => randomBeam(r, i));
   // A few lines as typed by hand, not through JSON.stringify.
-  const lines = beams.map((b) => JSON.stringify(b));
+  const designed = Array.from({ length: Number(process.env.KURVEX_WEB_DESIGNED ?? 200) }, (_, i) => designedBeam(r, i));
+  const lines = [...beams, ...designed].map((b) => JSON.stringify(b));
   lines.push('{"L": 5000, "profile": "ipe200", "material": "s235", "supports": [{"x": 0}, {"x": 5000}], "loads": [{"type": "point", "x": 2500, "F": 1e4}]}');
   lines.push('{"L": 5e3, "profile": "IPE 200"');
   lines.push('[1, 2, 3]');
@@ -134,9 +189,12 @@ test('the page answers every beam as kurvex-calc --beams does', { skip: !calc &&
   }
   // The beams cover both results and errors.
   assert.ok(errors > lines.length / 20 && errors < lines.length / 2, `${errors} errors`);
+  // The designed beams reach every verdict of the design, and its errors.
+  const verdicts = new Set(out.slice(beams.length, beams.length + designed.length).map((l) => JSON.parse(l).verdict ?? 'error'));
+  assert.deepEqual([...verdicts].sort(), ['error', 'fails', 'not covered', 'ok']);
   // Objects too, not only texts.
   const valid = out.findIndex((l) => JSON.parse(l).error === null);
-  const fromObject = await page.evaluate((b) => window.kurvex.solve(b), beams[valid]);
+  const fromObject = await page.evaluate((b) => window.kurvex.solve(b), [...beams, ...designed][valid]);
   assert.deepEqual(fromObject, JSON.parse(out[valid]));
   assert.deepEqual(problems, []);
 });

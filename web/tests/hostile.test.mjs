@@ -16,6 +16,7 @@ const script = '<img src=x onerror="window.pwned=1"><script>window.pwned=2</scri
 const many = (n, f) => Array.from({ length: n }, (_, i) => f(i));
 
 // [name, address, where the message must be, what it says]
+const designedBeam = { L: 5000, profile: 'IPE 200', material: 'S235', design: true, supports: [{ x: 0 }, { x: 5000 }] };
 const addresses = [
   ['not JSON', '#beam=hello', '#top-error', /no beam that can be read \(not JSON\)/],
   ['cut short', enc('{"L": 6000, "profile": "IPE'), '#top-error', /not JSON/],
@@ -33,6 +34,8 @@ const addresses = [
   ['a load of zero length', enc({ L: 5000, profile: 'IPE 200', material: 'S235', supports: [{ x: 0 }, { x: 5000 }], loads: [{ type: 'udl', x1: 2000, x2: 2000, q: 5 }] }), '#err-loads-1', /load 1/],
   ['an empty table', enc({ L: 5000, profile: 'IPE 200', material: 'S235', supports: [], loads: [] }), '#err-supports', /can move/],
   ['huge arrays', enc({ L: 5000, profile: 'IPE 200', supports: many(20000, (i) => ({ x: i })), loads: [] }), '#err-supports', /supports: has 20000 items/],
+  ['huge restraints', enc({ ...designedBeam, restraints: many(20000, (i) => i / 10) }), '#err-restraints', /restraints: has 20000 items/],
+  ['a script in an action', enc({ ...designedBeam, loads: [{ type: 'point', x: 1000, F: 5, action: script }] }), '#err-loads-1', /load 1: unknown action/],
   ['a huge number', '#beam=' + encodeURIComponent('{"L": 1e999, "profile": "IPE 200"}'), '#top-error', /a number beyond the range of a double/],
   ['deep nesting', enc('{"L":' + '['.repeat(5000) + ']'.repeat(5000) + '}'), '#err-L', /L/],
 ];

@@ -207,3 +207,83 @@ test('from a web server the page loads its .wasm and answers as from the file sy
     server.kill();
   }
 });
+
+// A designed two-span beam: its restraint, the verdict and governing check, the cells
+// keyed as the output, the segments, and German.
+const designed = {
+  L: 10000, profile: 'IPE 300', material: 'S235', design: true, self_weight: true, limit: 250, restraints: [2500],
+  supports: [{ x: 0, type: 'pin' }, { x: 5000, type: 'pin' }, { x: 10000, type: 'pin' }],
+  loads: [
+    { type: 'udl', x1: 0, x2: 10000, q: 6000, action: 'G' },
+    { type: 'udl', x1: 0, x2: 10000, q: 9000, action: 'Q', category: 'B' },
+    { type: 'point', x: 7500, F: 12000, action: 'S' },
+  ],
+};
+
+test('the design as a person sets it up: actions per load, restraints, the checks', async () => {
+  const { page, context, problems } = await openPage(browser);
+  // The example beam designed: a load without an action is named beside that load.
+  await page.getByLabel('Design the beam').check();
+  assert.match(await page.locator('#err-loads-1').textContent(), /^load 1 has no action/);
+  assert.equal(await page.locator('[data-key="verdict"]').count(), 0);
+  await page.getByLabel('Load 1: Action').selectOption('G');
+  await page.getByLabel('Load 2: Action').selectOption('Q');
+  await page.getByLabel('Load 2: Category').selectOption('B');
+  await page.getByLabel('National annex').selectOption('DE');
+  await retype(page.getByLabel('Lateral restraints x [mm]'), '2000; 4000');
+  const beam = await beamOf(page);
+  assert.deepEqual(beam.loads.map((l) => [l.action, l.category]), [['G', undefined], ['Q', 'B']]);
+  assert.deepEqual([beam.design, beam.annex, beam.restraints], [true, 'DE', [2000, 4000]]);
+  const expected = await page.evaluate((b) => window.kurvex.solve(b), beam);
+  assert.equal(expected.error, null);
+  for (const key of ['class', 'M_c_Rd', 'V_c_Rd', 'u_bending', 'u_shear', 'u_ltb', 'u_max', 'gamma_M1'])
+    assert.equal((await cell(page, key)).split(' ')[0], String(expected[key]), key);
+  assert.equal(await cell(page, 'M_Ed_max'), `${expected.M_Ed_max} Nm`);
+  assert.equal(await cell(page, 'governing'), expected.governing);
+  assert.equal(expected.segments.length, 3);
+  assert.equal(await cell(page, 'segments[2].M_cr'), String(expected.segments[2].M_cr));
+  assert.match(await cell(page, 'verdict'), expected.verdict === 'ok' ? /^Design: ok$/ : /^Design: fails$/);
+  // A category belongs to Q alone: choosing G drops it.
+  await page.getByLabel('Load 2: Action').selectOption('G');
+  assert.equal((await beamOf(page)).loads[1].category, undefined);
+  // A restraint beyond the beam, then the flange held throughout.
+  await retype(page.getByLabel('Lateral restraints x [mm]'), '7000');
+  assert.match(await page.locator('#err-restraints').textContent(), /restraint at x 7000 mm is outside the beam/);
+  await page.getByLabel('Compression flange held throughout').check();
+  assert.equal((await beamOf(page)).restraints, 'continuous');
+  assert.equal(await page.locator('[data-key="segments[0].M_cr"]').count(), 0);
+  assert.equal(await cell(page, 'u_ltb'), '–');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// What the design does not cover, or cannot take, is said in the engine's words: never "ok".
+const designFaults = [
+  ['timber', { material: 'C24' }, '#err-material', /C24.*is not covered yet/],
+  ['an angle', { profile: 'L 100x10' }, '#err-section', /the design of L 100x100x10 is not covered/],
+  ['an unknown family to select from', { profile: undefined, select: 'IPEX' }, '#err-select', /unknown family 'IPEX'; did you mean IPE\?/],
+];
+for (const [name, change, slot, message] of designFaults) {
+  test(`the design refuses ${name} beside its input`, async () => {
+    const hash = `#beam=${encodeURIComponent(JSON.stringify({ ...designed, ...change }))}`;
+    const { page, context, problems } = await openPage(browser, { hash });
+    assert.match(await page.locator(slot).textContent(), message);
+    assert.equal(await page.locator('[data-key="verdict"]').count(), 0);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+}
+
+test('a class 4 web is "not covered" in German and English, never ok', async () => {
+  const beam = { ...designed, profile: undefined, shape: 'i', B: 200, H: 800, s: 12, t: 4 };
+  const hash = `#beam=${encodeURIComponent(JSON.stringify(beam))}`;
+  for (const [locale, verdict] of [['en-GB', 'Design: not covered'], ['de-DE', 'Bemessung: nicht abgedeckt']]) {
+    const { page, context, problems } = await openPage(browser, { hash, locale });
+    assert.equal(await cell(page, 'verdict'), verdict);
+    assert.match(await cell(page, 'governing'), /class 4/);
+    assert.equal(await cell(page, 'class'), '4');
+    assert.equal(await cell(page, 'M_c_Rd'), '–');
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
+});
