@@ -645,18 +645,18 @@ std::optional<SheetDesign> buildDesignSheet(const BeamInput &in, const BeamResul
                           "BDK darf entfallen, wo λ̄LT ≤ λ̄LT,0 oder M_Ed/M_cr ≤ λ̄LT,0² "
                           "(6.3.2.2(4))")));
             k.table.header = {tr("seg.", "Abschn."),
-                            "x1–x2 [mm]",
-                            "M_Ed [Nm]",
-                            "M_cr [Nm]",
-                            "C1",
-                            "λ̄LT",
-                            tr("curve", "Kurve"),
-                            "kc",
-                            "f",
-                            "χ_LT",
-                            "χ_LT,mod",
-                            "M_b,Rd [Nm]",
-                            "u"};
+                              "x1–x2 [mm]",
+                              "M_Ed [Nm]",
+                              "M_cr [Nm]",
+                              "C1",
+                              "λ̄LT",
+                              tr("curve", "Kurve"),
+                              "kc",
+                              "f",
+                              "χ_LT",
+                              "χ_LT,mod",
+                              "M_b,Rd [Nm]",
+                              "u"};
             double uMax = -1;
             for (std::size_t i = 0; i < r.segments.size(); ++i) {
                 const DesignSegment &seg = r.segments[i];
