@@ -122,8 +122,9 @@ struct DesignSection {
     d::Fabrication fabrication = d::Fabrication::Rolled;
 };
 
-DesignSection designSection(const RowInput &row, const profil &record)
+DesignSection designSection(const RowInput &row, const profil &record, Dialect dialect)
 {
+    const std::string design = nameOf("design", dialect);
     DesignSection s;
     if (row.profile) {
         const StandardSection &p = *row.profile;
@@ -132,8 +133,8 @@ DesignSection designSection(const RowInput &row, const profil &record)
         for (std::size_t i = 0; i < kDimensionCount; ++i)
             if (row.given(i))
                 fail("the design of " + p.name + " with " + std::string(kDimensions[i].letter) +
-                     " given over its catalogue dimensions is not covered: --design takes the section as "
-                     "listed");
+                     " given over its catalogue dimensions is not covered: " + design +
+                     " takes the section as listed");
         const std::string &f = p.family;
         if (f == "IPE" || f == "HEA" || f == "HEB" || f == "HEM") {
             s.geometry = {d::SectionShape::I, p.h, p.b, p.tw, p.tf, p.r1, false, 0};
@@ -143,9 +144,9 @@ DesignSection designSection(const RowInput &row, const profil &record)
         } else if (f == "RHS" || f == "SHS") {
             s.geometry = {d::SectionShape::Rhs, p.h, p.b, p.tw, p.tf, p.r1, false, 0};
         } else {
-            fail("the design of " + p.name +
-                 " is not covered: --design covers I and H (IPE, HEA, HEB, HEM), channels (UPE, UPN), "
-                 "RHS and SHS and the plain I (shape i, as welded)");
+            fail("the design of " + p.name + " is not covered: " + design +
+                 " covers I and H (IPE, HEA, HEB, HEM), channels (UPE, UPN), RHS and SHS and the plain I "
+                 "(shape i, as welded)");
         }
         s.props = designProperties(p);
         return s;
@@ -159,21 +160,22 @@ DesignSection designSection(const RowInput &row, const profil &record)
         return s;
     }
     fail("the design of the shape " + std::string(row.shape ? row.shape->key : "?") +
-         " is not covered: --design covers the standard I, H, channel and RHS sections (--profile) and "
-         "the plain I (shape i, as welded)");
+         " is not covered: " + design + " covers the standard I, H, channel and RHS sections (" +
+         nameOf("profile", dialect) + ") and the plain I (shape i, as welded)");
 }
 
-d::SteelGrade gradeOf(const RowInput &row)
+d::SteelGrade gradeOf(const RowInput &row, Dialect dialect)
 {
+    const std::string design = nameOf("design", dialect);
     const RowMaterial m = rowMaterial(row);
     if (!m.material)
-        fail("--design needs a structural steel: --material S235 or S355");
+        fail(design + " needs a structural steel: " + nameOf("material", dialect) + " S235 or S355");
     if (m.material->key == "S235")
         return d::SteelGrade::S235;
     if (m.material->key == "S355")
         return d::SteelGrade::S355;
-    fail("the design of " + m.material->name +
-         " is not covered yet: --design covers structural steel to EN 1993-1-1 (S235, S355)");
+    fail("the design of " + m.material->name + " is not covered yet: " + design +
+         " covers structural steel to EN 1993-1-1 (S235, S355)");
 }
 
 // The places of the beam, and a ratio's four significant digits at least.
@@ -203,7 +205,8 @@ void ltbSegments(const BeamInput &in, const beam::Beam &b, const d::Combinations
     const DesignOptions &o = in.designOptions;
     if (std::find(o.restraints.begin(), o.restraints.end(), "continuous") != o.restraints.end()) {
         if (o.restraints.size() > 1)
-            fail("--restraint continuous holds the flange everywhere; other restraints do not go with it");
+            fail(nameOf("restraints", in.dialect) +
+                 " continuous holds the flange everywhere; other restraints do not go with it");
         r.ltbContinuous = true;
         return;
     }
@@ -212,7 +215,7 @@ void ltbSegments(const BeamInput &in, const beam::Beam &b, const d::Combinations
         if (sup.type != beam::SupportType::RotSpring)
             holds.push_back(sup.x);
     for (std::string_view t : o.restraints) {
-        const double x = number("--restraint", t);
+        const double x = number(nameOf("restraints", in.dialect), t);
         if (!(x >= 0 && x <= b.L))
             fail("restraint at x " + std::string(t) + " mm is outside the beam (0 to " + mm(b.L) + " mm)");
         holds.push_back(x);
@@ -228,9 +231,9 @@ void ltbSegments(const BeamInput &in, const beam::Beam &b, const d::Combinations
         return;
     const bool props = s.props.Iz.covered() && s.props.It.covered() && s.props.Iw.covered();
     if (!s.doublySymmetricI || !props) {
-        r.notCovered.push_back("lateral-torsional buckling of " + s.props.name +
-                               " (I and H sections only; --restraint continuous if the compression "
-                               "flange is held throughout)");
+        r.notCovered.push_back("lateral-torsional buckling of " + s.props.name + " (I and H sections only; " +
+                               nameOf("restraints", in.dialect) +
+                               " continuous if the compression flange is held throughout)");
         return;
     }
     const d::LtbSection section{E, kShearModulus, *s.props.Iz.value, *s.props.It.value, *s.props.Iw.value};
@@ -240,8 +243,8 @@ void ltbSegments(const BeamInput &in, const beam::Beam &b, const d::Combinations
         auto held = [&](double x) { return std::binary_search(holds.begin(), holds.end(), x); };
         if (!held(x1) || !held(x2)) {
             r.notCovered.push_back("lateral-torsional buckling of the segment " + mm(x1) + " to " + mm(x2) +
-                                   " mm with a free end (a cantilever); a --restraint at its end makes it a "
-                                   "fork");
+                                   " mm with a free end (a cantilever); a restraint at its end (" +
+                                   nameOf("restraints", in.dialect) + ") makes it a fork");
             continue;
         }
         DesignSegment seg;
@@ -424,15 +427,14 @@ void designBeam(const BeamInput &in, const beam::Beam &b, double E, const profil
     r.gammaM0 = annex.gammaM0.value;
     r.gammaM1 = annex.gammaM1.value;
     const std::vector<d::Action> actions = actionsOf(in, b.loads.size());
-    const d::SteelGrade grade = gradeOf(in.row);
+    const d::SteelGrade grade = gradeOf(in.row, in.dialect);
     if (in.row.given(kFy))
-        fail(nameOf("fy", in.dialect) +
-             " does not apply with --design: fy is the steel grade's for the thickness (EN 1993-1-1 "
-             "Table 3.1)");
+        fail(nameOf("fy", in.dialect) + " does not apply with " + nameOf("design", in.dialect) +
+             ": fy is the steel grade's for the thickness (EN 1993-1-1 Table 3.1)");
 
     DesignSection s;
     try {
-        s = designSection(in.row, record);
+        s = designSection(in.row, record, in.dialect);
     } catch (const std::invalid_argument &e) {
         fail(std::string("the section cannot be designed: ") + e.what());
     }
@@ -579,10 +581,10 @@ void selectSection(const BeamInput &in, BeamResult &result)
         if (family.empty() || list.empty()) {
             const std::vector<std::string> known = sectionFamilies();
             std::vector<std::string_view> names(known.begin(), known.end());
-            std::string why = "--select: unknown family '" + std::string(family) + "'";
+            std::string why = nameOf("select", in.dialect) + ": unknown family '" + std::string(family) + "'";
             if (const std::string_view close = closestName(family, names); !close.empty())
                 why += "; did you mean " + std::string(close) + "?";
-            fail(why + " (see --list-profiles)");
+            fail(why + " (kurvex-calc --list-profiles lists them)");
         }
         families += (families.empty() ? "" : ",") + list.front().family;
         all.insert(all.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));

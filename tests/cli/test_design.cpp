@@ -309,6 +309,22 @@ TEST(DesignInputs, JsonLinesLikeTheCommandLine)
                                                       R"("supports":[{"x":0},{"x":6000}],"loads":[]})"
                                                       "\n");
     EXPECT_NE(options.out.find("annex applies only with design"), std::string::npos) << options.out;
+
+    // A JSON line's errors name its keys, not the command line's options.
+    for (const auto &[more, message] :
+         {std::pair{R"("design":true,"restraints":"everywhere")", "restraints: 'everywhere' is not a number"},
+          std::pair{R"("design":true,"fy":300)", "fy does not apply with design:"},
+          std::pair{R"("design":true,"material":"C24")", "design covers structural steel"}}) {
+        const CalcRun run =
+            runCalc({"--beams", "-"}, R"({"profile":"IPE 300","L":6000,)" + std::string(more) +
+                                          R"(,"supports":[{"x":0},{"x":6000}],)"
+                                          R"("loads":[{"type":"udl","x1":0,"x2":6000,"q":8000,)"
+                                          R"("action":"G"}]})"
+                                          "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.out.find(message), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("--"), std::string::npos) << run.out;
+    }
 }
 
 } // namespace

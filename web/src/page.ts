@@ -574,7 +574,7 @@ function errorSlot(message: string): string | null {
     [/^unknown combination/, 'err-combination'],
     [/^unknown annex/, 'err-annex'],
     [/^unknown load level/, 'err-load_level'],
-    [/^--select\b/, 'err-select'],
+    [/^(--)?select\b/, 'err-select'],
     [/structural steel|is not covered yet/, 'err-material'],
     [/^the design of .* is not covered|^the section cannot be designed/, 'err-section'],
   ];
