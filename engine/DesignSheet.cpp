@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <regex>
 
 namespace kurvex::engine {
 
@@ -545,17 +544,23 @@ std::optional<SheetDesign> buildDesignSheet(const BeamInput &in, const BeamResul
 
     // Lateral-torsional buckling: the segments, and what is not covered of it.
     std::vector<std::string> ltbNotCovered, otherNotCovered;
+    // The record's English words, parsed for the German sheet (std::regex is avoided: GCC 12
+    // warns of its internals under the sanitizers).
+    const std::string segmentWords = "lateral-torsional buckling of the segment ";
+    const std::string ofWords = "lateral-torsional buckling of ";
     for (const std::string &t : r.notCovered) {
-        std::smatch mm;
-        if (std::regex_search(t, mm,
-                              std::regex(R"(^lateral-torsional buckling of the segment (\S+) to (\S+) mm)")))
-            ltbNotCovered.push_back(german ? "Biegedrillknicken des Abschnitts " + mm[1].str() + " bis " +
-                                                 mm[2].str() +
+        const std::size_t to = t.find(" to "), mmEnd = t.find(" mm", to == std::string::npos ? 0 : to);
+        const std::size_t only = t.find(" (I and H");
+        if (t.starts_with(segmentWords) && to != std::string::npos && mmEnd != std::string::npos)
+            ltbNotCovered.push_back(german ? "Biegedrillknicken des Abschnitts " +
+                                                 t.substr(segmentWords.size(), to - segmentWords.size()) +
+                                                 " bis " + t.substr(to + 4, mmEnd - to - 4) +
                                                  " mm mit freiem Ende (Kragarm): eine --restraint an seinem "
                                                  "Ende macht daraus eine Gabellagerung"
                                            : t);
-        else if (std::regex_search(t, mm, std::regex(R"(^lateral-torsional buckling of (.*) \(I and H)")))
-            ltbNotCovered.push_back(german ? "Biegedrillknicken von " + mm[1].str() +
+        else if (t.starts_with(ofWords) && only != std::string::npos)
+            ltbNotCovered.push_back(german ? "Biegedrillknicken von " +
+                                                 t.substr(ofWords.size(), only - ofWords.size()) +
                                                  " (nur I- und H-Querschnitte; --restraint continuous, wenn "
                                                  "der Druckgurt durchgehend gehalten ist)"
                                            : t);

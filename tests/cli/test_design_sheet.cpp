@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -47,14 +47,21 @@ struct DesignedSheet {
     // A key's value in the JSON as the sheet writes it: the minus sign, German comma.
     std::string value(const std::string &key, std::size_t nth = 0) const
     {
-        const std::regex re("\"" + key + "\":(-?[0-9.]+)");
-        auto it = std::sregex_iterator(json.begin(), json.end(), re);
-        for (std::size_t i = 0; i < nth && it != std::sregex_iterator(); ++i)
-            ++it;
-        EXPECT_NE(it, std::sregex_iterator()) << key << " #" << nth << " in " << json;
-        if (it == std::sregex_iterator())
-            return "?";
-        return typeset((*it)[1]);
+        // The nth "key": whose value is a number (found without std::regex, whose internals
+        // GCC 12 warns of under the sanitizers).
+        const std::string name = "\"" + key + "\":";
+        std::size_t found = 0;
+        for (std::size_t at = json.find(name); at != std::string::npos; at = json.find(name, at + 1)) {
+            const std::size_t start = at + name.size();
+            std::size_t end = start + (start < json.size() && json[start] == '-');
+            while (end < json.size() &&
+                   (std::isdigit(static_cast<unsigned char>(json[end])) || json[end] == '.'))
+                ++end;
+            if (end > start + (json[start] == '-') && found++ == nth)
+                return typeset(json.substr(start, end - start));
+        }
+        ADD_FAILURE() << key << " #" << nth << " in " << json;
+        return "?";
     }
     std::string typeset(std::string t) const
     {
