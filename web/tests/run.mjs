@@ -4,11 +4,12 @@
 // over every *.test.mjs here.
 import { spawnSync } from 'node:child_process';
 import { existsSync, readdirSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { site } from './browser.mjs';
 
+// Not from browser.mjs: that imports playwright-core, which may be the thing not installed.
 const here = dirname(fileURLToPath(import.meta.url));
+const site = resolve(process.env.KURVEX_SITE ?? join(here, '../../build-web/site'));
 const missing = [join(site, 'index.html'), join(here, '../node_modules/playwright-core')].filter((p) => !existsSync(p));
 if (missing.length) {
   console.log(`not built: ${missing.join(', ')}; bash tools/build.sh web builds them`);
