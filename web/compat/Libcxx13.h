@@ -59,10 +59,10 @@ inline int shortestScientific(double value, char (&buf)[40])
 
 inline to_chars_result to_chars(char *first, char *last, double value, chars_format format, int precision)
 {
-    const char *spec = format == chars_format::fixed        ? "%.*f"
-                       : format == chars_format::scientific ? "%.*e"
-                                                            : "%.*g";
-    return kurvex_compat::printed(first, last, spec, precision, value);
+    const char *printfFormat = format == chars_format::fixed        ? "%.*f"
+                               : format == chars_format::scientific ? "%.*e"
+                                                                    : "%.*g";
+    return kurvex_compat::printed(first, last, printfFormat, precision, value);
 }
 
 inline to_chars_result to_chars(char *first, char *last, double value, chars_format format)
