@@ -3,6 +3,7 @@
 // command line and JSON, the checks against hand results, the segments between restraints,
 // the lightest section, and every bad input as that beam's error or "not covered".
 #include "RunCalc.h"
+#include "TwoSpanDesign.h"
 #include "cli/Options.h"
 #include "engine/Beams.h"
 
@@ -16,27 +17,11 @@
 namespace kurvex::test {
 namespace {
 
-using engine::BeamInput;
-using engine::BeamResult;
 using engine::DesignRecord;
 
 // A beam as the command line gives it, designed in-process.
-struct Designed {
-    std::vector<std::string> args;
-    std::vector<char *> argv;
-    BeamResult result;
-
-    explicit Designed(std::vector<std::string> a) : args(std::move(a))
-    {
-        args.insert(args.begin(), "kurvex-calc");
-        for (std::string &s : args)
-            argv.push_back(s.data());
-        const cli::Options o = cli::parseOptions(argv);
-        BeamInput b = o.beam;
-        b.row = o.defaults;
-        b.dialect = engine::Dialect::CommandLine;
-        engine::solveBeam(b, result);
-    }
+struct Designed : CommandLineBeam {
+    using CommandLineBeam::CommandLineBeam;
     const DesignRecord &d() const { return result.designRecord; }
 };
 

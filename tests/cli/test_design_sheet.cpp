@@ -18,27 +18,13 @@
 namespace kurvex::test {
 namespace {
 
-using engine::BeamInput;
-using engine::BeamResult;
 
-struct DesignedSheet {
-    std::vector<std::string> args;
-    std::vector<char *> argv;
-    BeamInput in;
-    BeamResult result;
+struct DesignedSheet : CommandLineBeam {
     SheetContent sheet;
     std::string json; // the design's keys as --format json writes them
 
-    DesignedSheet(std::vector<std::string> a, bool german) : args(std::move(a))
+    DesignedSheet(std::vector<std::string> a, bool german) : CommandLineBeam(std::move(a))
     {
-        args.insert(args.begin(), "kurvex-calc");
-        for (std::string &s : args)
-            argv.push_back(s.data());
-        const cli::Options o = cli::parseOptions(argv);
-        in = o.beam;
-        in.row = o.defaults;
-        in.dialect = engine::Dialect::CommandLine;
-        engine::solveBeam(in, result);
         sheet = engine::buildBeamSheet(in, result, german, "2026-01-01", "test");
         json = engine::designJson(result.designRecord, in.row.precision);
     }
