@@ -18,7 +18,6 @@
 namespace kurvex::test {
 namespace {
 
-
 struct DesignedSheet : CommandLineBeam {
     SheetContent sheet;
     std::string json; // the design's keys as --format json writes them
