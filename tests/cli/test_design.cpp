@@ -2,6 +2,7 @@
 // The design of a steel beam (--design) through the engine: the loads' actions from the
 // command line and JSON, the checks against hand results, the segments between restraints,
 // the lightest section, and every bad input as that beam's error or "not covered".
+#include "CommandLineBeam.h"
 #include "RunCalc.h"
 #include "TwoSpanDesign.h"
 #include "cli/Options.h"

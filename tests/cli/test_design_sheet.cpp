@@ -2,6 +2,7 @@
 // The design page of the calculation sheet as content: which checks it shows, with which
 // numbers and words, for beams designed in-process from command-line arguments. Every
 // number put in is compared with the record's JSON, the way a checker reads both.
+#include "CommandLineBeam.h"
 #include "TwoSpanDesign.h"
 #include "cli/Options.h"
 #include "engine/Beams.h"
