@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 
@@ -22,75 +23,112 @@ constexpr std::array<double, 4> kGaussX = {0.5 - 0.5 * 0.8611363115940526, 0.5 -
 constexpr std::array<double, 4> kGaussW = {0.5 * 0.3478548451374538, 0.5 * 0.6521451548625461,
                                            0.5 * 0.6521451548625461, 0.5 * 0.3478548451374538};
 
-// Symmetric band matrix, lower half: (i, j) with i - kHalfBand <= j <= i.
+// Symmetric band matrix, lower half: (i, j) with i - kHalfBand <= j <= i. Rows of zeros
+// follow the last, so that the factorisation's updates need no bounds.
 struct Band {
+    static constexpr int kWidth = kHalfBand + 1;
     int n = 0;
-    std::vector<double> a;
-    explicit Band(int size) : n(size), a(static_cast<std::size_t>(size) * (kHalfBand + 1), 0.0) {}
-    double &at(int i, int j) { return a[static_cast<std::size_t>(i) * (kHalfBand + 1) + (i - j)]; }
-    double at(int i, int j) const { return a[static_cast<std::size_t>(i) * (kHalfBand + 1) + (i - j)]; }
+    std::size_t size = 0;
+    std::unique_ptr<double[]> a;
+    Band() = default;
+    // Left unset where every entry is written before it is read (a factorisation, a sum).
+    Band(int rows, bool zeroed)
+        : n(rows), size(static_cast<std::size_t>(rows + kHalfBand) * kWidth),
+          a(zeroed ? new double[size]() : new double[size])
+    {
+    }
+    double &at(int i, int j) { return a[static_cast<std::size_t>(i) * kWidth + (i - j)]; }
+    double at(int i, int j) const { return a[static_cast<std::size_t>(i) * kWidth + (i - j)]; }
+    double *row(int i) { return &a[static_cast<std::size_t>(i) * kWidth]; }
+    const double *row(int i) const { return &a[static_cast<std::size_t>(i) * kWidth]; }
 };
 
-// y = A x for a symmetric band A.
+// y = A x for a symmetric band A. Past the first rows the band is full, and the loop has a
+// fixed length the compiler unrolls.
 void multiply(const Band &A, const std::vector<double> &x, std::vector<double> &y)
 {
     std::fill(y.begin(), y.end(), 0.0);
-    for (int i = 0; i < A.n; ++i) {
-        const double *row = &A.a[static_cast<std::size_t>(i) * (kHalfBand + 1)];
+    auto rowTimes = [&](int i, int width) {
+        const double *row = A.row(i);
         double s = row[0] * x[i];
-        for (int d = 1; d <= std::min(i, kHalfBand); ++d) {
+        for (int d = 1; d <= width; ++d) {
             s += row[d] * x[i - d];
             y[i - d] += row[d] * x[i];
         }
         y[i] += s;
-    }
+    };
+    for (int i = 0; i < std::min(A.n, kHalfBand); ++i)
+        rowTimes(i, i);
+    for (int i = kHalfBand; i < A.n; ++i)
+        rowTimes(i, kHalfBand);
 }
 
 // L D Lᵀ of K − σ Kg without pivoting, in F (L below the diagonal, D on it). Returns the
 // number of negative pivots: by Sylvester's law of inertia, with K positive definite, the
-// number of eigenvalues λ of K x = λ Kg x in (0, σ).
+// number of eigenvalues λ of K x = λ Kg x in (0, σ). Each pivot updates the triangle of
+// the band below it: independent updates of fixed count, which the compiler unrolls.
 int factor(const Band &K, const Band &Kg, double sigma, Band &F)
 {
-    for (std::size_t k = 0; k < F.a.size(); ++k)
+    const std::size_t used = static_cast<std::size_t>(F.n) * Band::kWidth;
+    for (std::size_t k = 0; k < used; ++k)
         F.a[k] = K.a[k] - sigma * Kg.a[k];
+    std::fill(F.a.get() + used, F.a.get() + F.size, 0.0);
     int negative = 0;
     for (int j = 0; j < F.n; ++j) {
-        const int lo = std::max(0, j - kHalfBand);
-        double d = F.at(j, j);
-        for (int k = lo; k < j; ++k)
-            d -= F.at(j, k) * F.at(j, k) * F.at(k, k);
+        double *rowJ = F.row(j);
+        double d = rowJ[0];
         if (d == 0) // the shift sits exactly on an eigenvalue: nudge the pivot to go on
             d = 1e-14 * (std::abs(K.at(j, j)) + std::abs(sigma * Kg.at(j, j)));
-        F.at(j, j) = d;
+        rowJ[0] = d;
         if (d < 0)
             ++negative;
-        for (int i = j + 1; i <= std::min(F.n - 1, j + kHalfBand); ++i) {
-            double s = F.at(i, j);
-            for (int k = std::max(0, i - kHalfBand); k < j; ++k)
-                s -= F.at(i, k) * F.at(j, k) * F.at(k, k);
-            F.at(i, j) = s / d;
+        double l[kHalfBand + 1];
+        for (int e = 1; e <= kHalfBand; ++e)
+            l[e] = F.row(j + e)[e] / d;
+        for (int e = 1; e <= kHalfBand; ++e) {
+            double *rowE = F.row(j + e);
+            const double ld = l[e] * d;
+            for (int f = 1; f <= e; ++f)
+                rowE[e - f] -= ld * l[f];
+            rowE[e] = l[e];
         }
     }
     return negative;
 }
 
-// Solves (L D Lᵀ) x = b in place.
+// Solves (L D Lᵀ) x = b in place. The forward sweep keeps two partial sums and the backward
+// one goes by columns (a row of L at a time), so that neither waits on one long chain of
+// additions.
 void solve(const Band &F, std::vector<double> &x)
 {
-    for (int i = 0; i < F.n; ++i) {
-        double s = x[i];
-        for (int k = std::max(0, i - kHalfBand); k < i; ++k)
-            s -= F.at(i, k) * x[k];
-        x[i] = s;
-    }
+    auto forward = [&](int i, int m) {
+        const double *row = F.row(i);
+        double s0 = 0, s1 = 0;
+        int d = 1;
+        for (; d + 1 <= m; d += 2) {
+            s0 += row[d] * x[i - d];
+            s1 += row[d + 1] * x[i - d - 1];
+        }
+        if (d <= m)
+            s0 += row[d] * x[i - d];
+        x[i] -= s0 + s1;
+    };
+    for (int i = 0; i < std::min(F.n, kHalfBand); ++i)
+        forward(i, i);
+    for (int i = kHalfBand; i < F.n; ++i)
+        forward(i, kHalfBand);
     for (int i = 0; i < F.n; ++i)
-        x[i] /= F.at(i, i);
-    for (int i = F.n - 1; i >= 0; --i) {
-        double s = x[i];
-        for (int k = i + 1; k <= std::min(F.n - 1, i + kHalfBand); ++k)
-            s -= F.at(k, i) * x[k];
-        x[i] = s;
-    }
+        x[i] /= F.row(i)[0];
+    auto backward = [&](int i, int m) {
+        const double *row = F.row(i);
+        const double xi = x[i];
+        for (int d = 1; d <= m; ++d)
+            x[i - d] -= row[d] * xi;
+    };
+    for (int i = F.n - 1; i >= kHalfBand; --i)
+        backward(i, kHalfBand);
+    for (int i = std::min(F.n, kHalfBand) - 1; i > 0; --i)
+        backward(i, i);
 }
 
 double dot(const std::vector<double> &a, const std::vector<double> &b)
@@ -162,7 +200,17 @@ double mcrUniform(const LtbSection &s, double L)
     return pi / L * std::sqrt(s.E * s.Iz * GIt) * std::sqrt(1 + pi * pi * s.E * s.Iw / (L * L * GIt)) / 1000;
 }
 
-CriticalMoment criticalMoment(const LtbSection &sec, const LtbSegment &seg, int elements)
+namespace {
+
+// The discretised segment: K x = λ (Kg_M + zg Kg_q) x, with Kg_M from the moment and Kg_q from
+// the transverse loads per mm of height, so that one assembly serves every load height.
+struct Assembly {
+    int n = 0;
+    Band K, KgM, Kgq;
+    double mMax = 0, xMax = 0;
+};
+
+void validate(const LtbSection &sec, const LtbSegment &seg, int elements)
 {
     if (!(seg.length > 0) || !std::isfinite(seg.length))
         throw std::invalid_argument("the segment's length must be positive");
@@ -172,17 +220,30 @@ CriticalMoment criticalMoment(const LtbSection &sec, const LtbSegment &seg, int 
         throw std::invalid_argument("a segment needs at least one element");
     if (!seg.moment)
         throw std::invalid_argument("the segment has no moment");
+}
 
-    CriticalMoment r;
-    maxMoment(seg, elements, r.mMax, r.xMax);
-    if (r.mMax == 0)
-        return r;
-
+void assemble(const LtbSection &sec, const LtbSegment &seg, int elements, Assembly &a)
+{
     const double L = seg.length;
     const double h = L / elements;
     const int n = kNodeDofs * (elements + 1);
-    Band K(n), Kg(n);
+    a.n = n;
+    a.K = Band(n, true);
+    a.KgM = Band(n, true);
+    a.Kgq = Band(n, true);
     const double EIz = sec.E * sec.Iz, GIt = sec.G * sec.It, EIw = sec.E * sec.Iw;
+
+    // U = ½∫ EIz v''² + GIt φ'² + EIw φ''²: the same for every element of the mesh.
+    double ke[8][8] = {};
+    for (int g = 0; g < 4; ++g) {
+        const double w = kGaussW[g] * h;
+        const Hermite H(kGaussX[g], h);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                ke[kV[i]][kV[j]] += w * EIz * H.d2[i] * H.d2[j];
+                ke[kPhi[i]][kPhi[j]] += w * (GIt * H.d1[i] * H.d1[j] + EIw * H.d2[i] * H.d2[j]);
+            }
+    }
 
     std::vector<double> cuts;
     for (int e = 0; e < elements; ++e) {
@@ -197,28 +258,25 @@ CriticalMoment criticalMoment(const LtbSection &sec, const LtbSegment &seg, int 
         cuts.push_back(1.0);
         std::sort(cuts.begin(), cuts.end());
 
-        double ke[8][8] = {}, kg[8][8] = {};
+        double kgM[8][8] = {}, kgq[8][8] = {};
         for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
-            const double a = cuts[c], span = cuts[c + 1] - cuts[c];
+            const double a0 = cuts[c], span = cuts[c + 1] - cuts[c];
             for (int g = 0; g < 4; ++g) {
-                const double xi = a + span * kGaussX[g];
+                const double xi = a0 + span * kGaussX[g];
                 const double w = kGaussW[g] * span * h;
                 const double x = x0 + xi * h;
                 const Hermite H(xi, h);
                 const double M = 1000 * seg.moment(x); // Nmm
-                const double qz = seg.q ? seg.q(x) * seg.zg : 0.0;
+                const double q = seg.q ? seg.q(x) : 0.0;
                 for (int i = 0; i < 4; ++i)
                     for (int j = 0; j < 4; ++j) {
-                        // U = ½∫ EIz v''² + GIt φ'² + EIw φ''²
-                        ke[kV[i]][kV[j]] += w * EIz * H.d2[i] * H.d2[j];
-                        ke[kPhi[i]][kPhi[j]] += w * (GIt * H.d1[i] * H.d1[j] + EIw * H.d2[i] * H.d2[j]);
                         // Loss of potential of the loads: ∫ M φ v'' + ½∫ q zg φ². The sign of
                         // the first term does not change the eigenvalues (φ → −φ maps one to
                         // the other), so either hand of axes gives the same M_cr.
-                        const double c = w * M * H.d2[i] * H.n[j];
-                        kg[kV[i]][kPhi[j]] += c;
-                        kg[kPhi[j]][kV[i]] += c;
-                        kg[kPhi[i]][kPhi[j]] += w * qz * H.n[i] * H.n[j];
+                        const double cM = w * M * H.d2[i] * H.n[j];
+                        kgM[kV[i]][kPhi[j]] += cM;
+                        kgM[kPhi[j]][kV[i]] += cM;
+                        kgq[kPhi[i]][kPhi[j]] += w * q * H.n[i] * H.n[j];
                     }
             }
         }
@@ -232,78 +290,96 @@ CriticalMoment criticalMoment(const LtbSection &sec, const LtbSegment &seg, int 
             const Hermite H(std::clamp(xi, 0.0, 1.0), h);
             for (int i = 0; i < 4; ++i)
                 for (int j = 0; j < 4; ++j)
-                    kg[kPhi[i]][kPhi[j]] += p.P * seg.zg * H.n[i] * H.n[j];
+                    kgq[kPhi[i]][kPhi[j]] += p.P * H.n[i] * H.n[j];
         }
         const int base = kNodeDofs * e;
         for (int i = 0; i < 8; ++i)
             for (int j = 0; j <= i; ++j) {
-                K.at(base + i, base + j) += ke[i][j];
-                Kg.at(base + i, base + j) += kg[i][j];
+                a.K.at(base + i, base + j) += ke[i][j];
+                a.KgM.at(base + i, base + j) += kgM[i][j];
+                a.Kgq.at(base + i, base + j) += kgq[i][j];
             }
     }
     // Fork supports: v = φ = 0 at both ends. The rows become uncoupled with K = 1, Kg = 0,
     // eigenvalues at infinity that neither the count nor the iteration sees.
     for (int dof : {0, 2, n - kNodeDofs, n - kNodeDofs + 2}) {
-        for (int j = std::max(0, dof - kHalfBand); j < dof; ++j)
-            K.at(dof, j) = Kg.at(dof, j) = 0;
-        for (int i = dof + 1; i <= std::min(n - 1, dof + kHalfBand); ++i)
-            K.at(i, dof) = Kg.at(i, dof) = 0;
-        K.at(dof, dof) = 1;
-        Kg.at(dof, dof) = 0;
+        for (Band *m : {&a.K, &a.KgM, &a.Kgq}) {
+            for (int j = std::max(0, dof - kHalfBand); j < dof; ++j)
+                m->at(dof, j) = 0;
+            for (int i = dof + 1; i <= std::min(n - 1, dof + kHalfBand); ++i)
+                m->at(i, dof) = 0;
+            m->at(dof, dof) = 0;
+        }
+        a.K.at(dof, dof) = 1;
+    }
+}
+
+// The smallest positive λ of K x = λ Kg x, or 0 where there is none up to 10²⁴ times the
+// estimate. `start`, where given, is a vector close to the eigenvector (the same segment at
+// another load height); the eigenvector is left in `vector`.
+//
+// By Sylvester's law of inertia the factorisation of K − σ Kg counts the eigenvalues in
+// (0, σ): a shift with none below it is a proven lower bound, and inverse iteration from it
+// converges on the nearest eigenvalue: the smallest positive one if it comes out above the
+// shift (a negative one comes out below) and the count up to it is one. Only where that fails
+// is the eigenvalue bracketed from above and bisected.
+double smallestPositive(const Band &K, const Band &Kg, double estimate, const std::vector<double> *start,
+                        std::vector<double> &vector)
+{
+    const int n = K.n;
+    Band Flo(n, false), F(n, false); // Flo: the factorisation at lo
+    double lo = start ? estimate * (1 - 1e-3) : estimate;
+    double hi = 0; // 0: no upper bound known yet
+    int countHi = 0;
+    for (int k = 0;; ++k) {
+        const int c = factor(K, Kg, lo, Flo);
+        if (c == 0)
+            break;
+        hi = lo;
+        countHi = c;
+        lo *= start && k == 0 ? 0.9 : 0.5;
     }
 
-    // Bracket the smallest positive eigenvalue, starting from the uniform-moment estimate:
-    // count(lo) = 0, count(hi) >= 1.
-    Band F(n);
-    double lo = 0, hi = mcrUniform(sec, L) / r.mMax;
-    int countHi = factor(K, Kg, hi, F);
-    if (countHi == 0) {
-        int k = 0;
-        do {
-            lo = hi;
-            hi *= 2;
-            countHi = factor(K, Kg, hi, F);
-        } while (countHi == 0 && ++k < 80);
-        if (countHi == 0)
-            return r; // nothing up to 10²⁴ times the estimate: the loads do not buckle it
-    } else {
-        lo = hi;
-        int countLo = countHi;
-        while (countLo > 0) {
-            hi = lo;
-            countHi = countLo;
-            lo /= 2;
-            countLo = factor(K, Kg, lo, F);
-        }
-    }
-    auto bisect = [&] {
-        const double mid = 0.5 * (lo + hi);
-        const int c = factor(K, Kg, mid, F);
-        if (c == 0)
-            lo = mid;
-        else {
-            hi = mid;
+    // A shift with no eigenvalue below it becomes lo, one with some becomes hi.
+    auto narrow = [&](double shift) {
+        const int c = factor(K, Kg, shift, F);
+        if (c == 0) {
+            lo = shift;
+            std::swap(Flo, F);
+        } else {
+            hi = shift;
             countHi = c;
         }
     };
-    while (countHi > 1 && hi - lo > 1e-12 * hi)
-        bisect();
-
-    // With one eigenvalue in (lo, hi], inverse iteration shifted to lo converges on it: K − lo Kg
-    // is positive definite, and every other eigenvalue, above hi or negative, lies farther
-    // from the shift. Where it converges slowly (another eigenvalue just above hi), the
-    // bracket is narrowed and it tries again; bisection alone is the last resort.
-    std::vector<double> x(n), gx(n), y(n), gy(n);
+    // An eigenvalue above lo is the smallest positive one if it is the only one up to itself.
+    auto proven = [&](double rho) {
+        if (hi != 0 && countHi == 1)
+            return rho <= hi * (1 + 1e-12);
+        const double above = rho * (1 + 1e-9);
+        const int c = factor(K, Kg, above, F);
+        if (c >= 1 && (hi == 0 || above < hi)) {
+            hi = above;
+            countHi = c;
+        }
+        return c == 1;
+    };
+    std::vector<double> &x = vector;
+    std::vector<double> gx(n), y(n), gy(n);
     auto inverseIteration = [&](double &rho) {
-        factor(K, Kg, lo, F);
-        for (int i = 0; i < n; ++i)
-            x[i] = 1 + 0.01 * i;
+        if (start) {
+            x = *start;
+        } else {
+            x.resize(n);
+            for (int i = 0; i < n; ++i)
+                x[i] = 1 + 0.01 * i;
+        }
         multiply(Kg, x, gx);
         double previous = 0;
+        bool reshifted = false;
         for (int it = 0; it < 30; ++it) {
             // y = (K − lo Kg)⁻¹ Kg x, so K y = Kg x + lo Kg y: one product and one solve a step.
             y = gx;
-            solve(F, y);
+            solve(Flo, y);
             multiply(Kg, y, gy);
             const double yKgy = dot(y, gy);
             rho = (dot(y, gx) + lo * yKgy) / yKgy;
@@ -314,38 +390,128 @@ CriticalMoment criticalMoment(const LtbSection &sec, const LtbSegment &seg, int 
             }
             // The quotient's error is the square of the vector's: 1e-11 steps leave it far
             // below what M_cr needs.
-            if (it > 0 && std::abs(rho - previous) <= 1e-11 * std::abs(rho))
-                return rho > lo * (1 - 1e-12) && rho <= hi * (1 + 1e-12);
+            const double step = std::abs(rho - previous);
+            if (it > 0 && step <= 1e-11 * std::abs(rho))
+                return rho > lo * (1 - 1e-12) && proven(rho);
+            // Once the quotient has settled to a few digits, a shift just below it makes each
+            // step gain digits by the thousand instead of by the gap to the next eigenvalue.
+            // The count proves the new shift still lies below the eigenvalue; otherwise it
+            // bounds it from above.
+            if (it > 0 && !reshifted && step <= 1e-3 * rho && step > 1e-7 * rho) {
+                reshifted = true;
+                const double shift = rho - 10 * step;
+                if (shift > lo && (hi == 0 || shift < hi))
+                    narrow(shift);
+            }
             previous = rho;
         }
         return false;
     };
     double lambda = 0;
+    if (inverseIteration(lambda))
+        return lambda;
+
+    // Bracket it from above: count(lo) = 0, count(hi) >= 1.
+    if (hi == 0) {
+        hi = lo;
+        for (int k = 0; countHi == 0; ++k) {
+            if (k == 80)
+                return 0; // nothing up to 10²⁴ times the estimate: the loads do not buckle it
+            lo = hi;
+            hi *= 2;
+            countHi = factor(K, Kg, hi, F);
+            if (countHi == 0)
+                std::swap(Flo, F);
+        }
+    }
+    auto bisect = [&] { narrow(0.5 * (lo + hi)); };
+    while (countHi > 1 && hi - lo > 1e-12 * hi)
+        bisect();
+    // Where it converged slowly (another eigenvalue just above hi), the narrower bracket
+    // helps; bisection alone is the last resort.
     bool found = false;
     for (int attempt = 0; attempt < 4 && !found; ++attempt) {
-        found = inverseIteration(lambda);
-        for (int k = 0; k < 3 && !found; ++k)
+        for (int k = 0; k < 3; ++k)
             bisect();
+        found = inverseIteration(lambda);
     }
     if (!found) {
         while (hi - lo > 1e-11 * hi)
             bisect();
         lambda = 0.5 * (lo + hi);
     }
-    r.buckles = true;
-    r.factor = lambda;
-    r.mcr = lambda * r.mMax;
+    return lambda;
+}
+
+Band atHeight(const Assembly &a, double zg)
+{
+    Band Kg(a.n, false);
+    for (std::size_t k = 0; k < Kg.size; ++k)
+        Kg.a[k] = a.KgM.a[k] + zg * a.Kgq.a[k];
+    return Kg;
+}
+
+CriticalMoment result(const Assembly &a, double lambda)
+{
+    CriticalMoment r;
+    r.mMax = a.mMax;
+    r.xMax = a.xMax;
+    if (lambda > 0) {
+        r.buckles = true;
+        r.factor = lambda;
+        r.mcr = lambda * a.mMax;
+    }
+    return r;
+}
+
+} // namespace
+
+CriticalMoment criticalMoment(const LtbSection &sec, const LtbSegment &seg, int elements)
+{
+    return criticalMoments(sec, seg, elements, false).atLoadLevel;
+}
+
+CriticalMoments criticalMoments(const LtbSection &sec, const LtbSegment &seg, int elements, bool atCentroid)
+{
+    validate(sec, seg, elements);
+    Assembly a;
+    maxMoment(seg, elements, a.mMax, a.xMax);
+    CriticalMoments r;
+    if (a.mMax == 0) {
+        r.atLoadLevel = r.atCentroid = result(a, 0);
+        return r;
+    }
+    assemble(sec, seg, elements, a);
+    std::vector<double> vector;
+    const double estimate = mcrUniform(sec, seg.length) / a.mMax;
+    const Band Kg = atHeight(a, seg.zg);
+    r.atLoadLevel = result(a, smallestPositive(a.K, Kg, estimate, nullptr, vector));
+    if (atCentroid) {
+        if (seg.zg == 0 || !r.atLoadLevel.buckles) {
+            r.atCentroid = seg.zg == 0 ? r.atLoadLevel
+                                       : result(a, smallestPositive(a.K, a.KgM, estimate, nullptr, vector));
+        } else {
+            // The buckled shape at the load's height is close to the one at the centroid: its
+            // Rayleigh quotient there is a tight estimate and the shape a good start.
+            std::vector<double> kx(a.n), gx(a.n);
+            multiply(a.K, vector, kx);
+            multiply(a.KgM, vector, gx);
+            const double xKgx = dot(vector, gx);
+            const double rayleigh = xKgx > 0 ? dot(vector, kx) / xKgx : 0;
+            const std::vector<double> start = vector;
+            r.atCentroid = result(a, rayleigh > 0 ? smallestPositive(a.K, a.KgM, rayleigh, &start, vector)
+                                                  : smallestPositive(a.K, a.KgM, estimate, nullptr, vector));
+        }
+    }
     return r;
 }
 
 double equivalentC1(const LtbSection &section, const LtbSegment &segment, int elements)
 {
-    LtbSegment centred = segment;
-    centred.zg = 0;
     LtbSegment uniform;
     uniform.length = segment.length;
     uniform.moment = [](double) { return 1.0; };
-    const CriticalMoment m = criticalMoment(section, centred, elements);
+    const CriticalMoment m = criticalMoments(section, segment, elements, true).atCentroid;
     const CriticalMoment u = criticalMoment(section, uniform, elements);
     if (!m.buckles || !u.buckles)
         throw std::invalid_argument("the segment has no moment to buckle under");

@@ -61,6 +61,16 @@ struct CriticalMoment {
 CriticalMoment criticalMoment(const LtbSection &section, const LtbSegment &segment,
                               int elements = kLtbElements);
 
+// M_cr at the segment's load height and, where `atCentroid`, with the same loads at the shear
+// centre (zg = 0) as C1 needs: one assembly, and the second analysis starts from the first's
+// buckled shape.
+struct CriticalMoments {
+    CriticalMoment atLoadLevel;
+    CriticalMoment atCentroid; // only where asked for
+};
+CriticalMoments criticalMoments(const LtbSection &section, const LtbSegment &segment,
+                                int elements = kLtbElements, bool atCentroid = true);
+
 // Closed form for a uniform moment between fork supports, Nm:
 // (π/L) √(E Iz G It) √(1 + π² E Iw / (L² G It)).
 double mcrUniform(const LtbSection &section, double length);

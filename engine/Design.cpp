@@ -284,20 +284,17 @@ void ltbSegments(const BeamInput &in, const beam::Beam &b, const d::Combinations
                     return q / 1000; // N/m -> N/mm
                 };
             segment.zg = zg;
-            const d::CriticalMoment cm = d::criticalMoment(section, segment);
+            // C1 over the closed form of a uniform moment, which the mesh matches to 0.0002 %
+            // (README), sparing an eigenvalue analysis a segment; at the centroid, or with no
+            // transverse load in the segment, the analysis at the load's height is the one C1
+            // needs.
+            const bool transverse = zg != 0 && (segment.q || !segment.pointLoads.empty());
+            const d::CriticalMoments both = d::criticalMoments(section, segment, d::kLtbElements, transverse);
+            const d::CriticalMoment &cm = both.atLoadLevel;
             seg.buckles = cm.buckles;
             if (cm.buckles) {
                 seg.mcr = cm.mcr;
-                // C1 over the closed form of a uniform moment, which the mesh matches to
-                // 0.0002 % (README), sparing an eigenvalue analysis a segment; at the
-                // centroid, or with no transverse load in the segment, the analysis above is
-                // the one C1 needs.
-                double atCentroid = cm.mcr;
-                if (zg != 0 && (segment.q || !segment.pointLoads.empty())) {
-                    d::LtbSegment centred = segment;
-                    centred.zg = 0;
-                    atCentroid = d::criticalMoment(section, centred).mcr;
-                }
+                const double atCentroid = transverse ? both.atCentroid.mcr : cm.mcr;
                 seg.c1 = atCentroid / d::mcrUniform(section, segment.length);
                 d::LtbInput li;
                 li.W = res.W;

@@ -171,6 +171,24 @@ TEST(LoadHeight, AgreesWithTheThreeFactorFormulaOnTheFlanges)
             }
 }
 
+TEST(LoadHeight, BothHeightsFromOneAnalysisMatchTwoSeparateOnes)
+{
+    // The analysis at the centroid starts from the buckled shape at the load's height; it
+    // must land on the same eigenvalue as one started cold, also where the two lie far apart
+    // (a long, slender span loaded on a flange) and where the loads pull upwards.
+    for (double L : {1500.0, 6000.0, 20000.0})
+        for (double zg : {150.0, -150.0})
+            for (const LtbSegment &s : {udl(L, 20, zg), udl(L, -20, zg), pointLoad(L, 40e3, 0.3 * L, zg)}) {
+                const CriticalMoments both = criticalMoments(kIpe300.s, s);
+                LtbSegment centred = s;
+                centred.zg = 0;
+                EXPECT_NEAR(both.atLoadLevel.mcr / criticalMoment(kIpe300.s, s).mcr, 1, 1e-9)
+                    << L << " " << zg;
+                EXPECT_NEAR(both.atCentroid.mcr / criticalMoment(kIpe300.s, centred).mcr, 1, 1e-9)
+                    << L << " " << zg;
+            }
+}
+
 TEST(LoadHeight, DependsOnTheLoadsDirectionNotOnTheMomentsSign)
 {
     const double L = 6000, zg = 150;
