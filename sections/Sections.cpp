@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <sstream>
 #include <unordered_map>
 
 namespace kurvex {
@@ -107,35 +106,45 @@ Key canonical(Key k)
     return k;
 }
 
-double toNumber(const std::string &field)
+double toNumber(std::string_view field)
 {
     double v = 0;
     std::from_chars(field.data(), field.data() + field.size(), v);
     return v;
 }
 
+// Every front end reads the table on its first look-up, the web page before its first
+// result: split in place, without a stream or a string a cell.
 const std::vector<StandardSection> &table()
 {
     static const std::vector<StandardSection> rows = [] {
         std::vector<StandardSection> out;
-        std::istringstream in(kSectionsCsv);
-        std::string line;
+        std::string_view rest(kSectionsCsv);
         bool header = true;
-        while (std::getline(in, line)) {
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find('\n'), rest.size());
+            const std::string_view line = rest.substr(0, end);
+            rest.remove_prefix(std::min(end + 1, rest.size()));
             if (line.empty() || line[0] == '#')
                 continue;
             if (header) { // the column names
                 header = false;
                 continue;
             }
-            std::vector<std::string> f;
-            std::istringstream cells(line);
-            for (std::string cell; std::getline(cells, cell, ',');)
-                f.push_back(cell);
-            if (f.size() != 8)
+            std::array<std::string_view, 8> f;
+            std::size_t count = 0;
+            for (std::string_view cells = line;; ++count) {
+                const std::size_t comma = cells.find(',');
+                if (count < f.size())
+                    f[count] = cells.substr(0, comma);
+                if (comma == std::string_view::npos)
+                    break;
+                cells.remove_prefix(comma + 1);
+            }
+            if (count + 1 != f.size())
                 continue;
-            out.push_back({f[0], f[1], toNumber(f[2]), toNumber(f[3]), toNumber(f[4]), toNumber(f[5]),
-                           toNumber(f[6]), toNumber(f[7])});
+            out.push_back({std::string(f[0]), std::string(f[1]), toNumber(f[2]), toNumber(f[3]),
+                           toNumber(f[4]), toNumber(f[5]), toNumber(f[6]), toNumber(f[7])});
         }
         return out;
     }();
