@@ -154,7 +154,20 @@ std::string_view closestName(std::string_view name, std::span<const std::string_
 
 std::string_view closestInput(std::string_view name)
 {
-    return closestName(name, kInputKeys);
+    // Words people write for the one-letter inputs: a slip in "Length" means L, not --lang.
+    static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
+        {"length", "L"}, {"density", "rho"}, {"modulus", "E"}, {"span", "L"}};
+    const std::string wanted = lower(name);
+    const std::string_view key = closestName(name, kInputKeys);
+    std::size_t best = key.empty() ? SIZE_MAX : editDistance(wanted, lower(key));
+    std::string_view found = key;
+    for (const auto &[word, input] : kWords)
+        if (const std::size_t d = editDistance(wanted, std::string(word));
+            d < best && d <= (wanted.size() >= 5 ? 2u : 1u)) {
+            best = d;
+            found = input;
+        }
+    return found;
 }
 
 std::string unknownKey(std::string_view key, std::string_view where, std::span<const std::string_view> known)

@@ -123,6 +123,11 @@ TEST(ClosestName, SlipsAndCaseButNotStrangers)
     EXPECT_EQ(closestInput("Shape"), "shape");
     EXPECT_EQ(closestInput("self-weight"), "self_weight");
     EXPECT_EQ(closestInput("l"), "L");
+    // Words for the one-letter inputs, before an option that is as near by letters.
+    EXPECT_EQ(closestInput("Lengt"), "L");
+    EXPECT_EQ(closestInput("length"), "L");
+    EXPECT_EQ(closestInput("densty"), "rho");
+    EXPECT_EQ(closestInput("lang"), "");
     EXPECT_EQ(closestInput("colour"), "");
     EXPECT_EQ(closestInput("kind"), "");
 }
