@@ -124,6 +124,7 @@ const en = {
     next_lighter_governing: 'its governing check',
   } as Record<string, string>,
   diagramNames: { V: 'Shear force V [N]', M: 'Bending moment M [Nm]', w: 'Deflection w [mm]' } as Record<string, string>,
+  characteristic: 'The diagrams show the characteristic loads, each once and unfactored; the design’s envelope of the combinations is in the results.',
   terms: { both: 'both', top: 'top', bottom: 'bottom', catalogue: 'catalogue (with radii)', formulas: 'formulas', web: 'web', flange: 'flange' } as Record<string, string>,
   shapes: {
     rod: 'rod', tube: 'tube', flat: 'flat bar', 'rect-tube': 'rectangular tube', i: 'I-profile', h: 'H-profile',
@@ -256,6 +257,7 @@ const de: Words = {
     next_lighter_governing: 'dessen maßgebender Nachweis',
   },
   diagramNames: { V: 'Querkraft V [N]', M: 'Biegemoment M [Nm]', w: 'Durchbiegung w [mm]' },
+  characteristic: 'Die Verläufe zeigen die charakteristischen Lasten, jede einmal und ohne Teilsicherheitsbeiwerte; die Umhüllende der Kombinationen steht in den Ergebnissen.',
   terms: { both: 'beide', top: 'oben', bottom: 'unten', catalogue: 'Katalog (mit Radien)', formulas: 'Formeln', web: 'Steg', flange: 'Flansch' },
   shapes: {
     rod: 'Vollstab', tube: 'Rohr', flat: 'Flachprofil', 'rect-tube': 'Rechteckrohr', i: 'I-Profil', h: 'H-Profil',

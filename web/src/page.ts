@@ -512,6 +512,11 @@ function update(how: Change = 'none'): void {
   showErrors();
   showResults();
   drawBeam($('svg-host'), beam, record, diagram, engine, lang, $('readout'));
+  // With the design on, the lines are still the loads as given: say so, lest they be read as
+  // the factored envelope.
+  const note = $('diagram-note');
+  note.hidden = beam.design !== true;
+  if (!note.hidden && note.textContent !== w().characteristic) note.textContent = w().characteristic;
   if (!firstShown) {
     firstShown = true;
     performance.mark('kurvex-first-result'); // for bench/web.mjs

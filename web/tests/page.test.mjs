@@ -222,8 +222,11 @@ const designed = {
 
 test('the design as a person sets it up: actions per load, restraints, the checks', async () => {
   const { page, context, problems } = await openPage(browser);
+  // The diagrams stay those of the loads as given; with the design on, the page says so.
+  assert.equal(await page.locator('#diagram-note').isVisible(), false);
   // The example beam designed: a load without an action is named beside that load.
   await page.getByLabel('Design the beam').check();
+  assert.match(await page.locator('#diagram-note').textContent(), /characteristic loads, each once and unfactored/);
   assert.match(await page.locator('#err-loads-1').textContent(), /^load 1 has no action/);
   assert.equal(await page.locator('[data-key="verdict"]').count(), 0);
   await page.getByLabel('Load 1: Action').selectOption('G');
@@ -277,9 +280,13 @@ for (const [name, change, slot, message] of designFaults) {
 test('a class 4 web is "not covered" in German and English, never ok', async () => {
   const beam = { ...designed, profile: undefined, shape: 'i', B: 200, H: 800, s: 12, t: 4 };
   const hash = `#beam=${encodeURIComponent(JSON.stringify(beam))}`;
-  for (const [locale, verdict] of [['en-GB', 'Design: not covered'], ['de-DE', 'Bemessung: nicht abgedeckt']]) {
+  for (const [locale, verdict, note] of [
+    ['en-GB', 'Design: not covered', /^The diagrams show the characteristic loads/],
+    ['de-DE', 'Bemessung: nicht abgedeckt', /^Die Verläufe zeigen die charakteristischen Lasten/],
+  ]) {
     const { page, context, problems } = await openPage(browser, { hash, locale });
     assert.equal(await cell(page, 'verdict'), verdict);
+    assert.match(await page.locator('#diagram-note').textContent(), note);
     assert.match(await cell(page, 'governing'), /class 4/);
     assert.equal(await cell(page, 'class'), '4');
     assert.equal(await cell(page, 'M_c_Rd'), '–');
