@@ -267,6 +267,8 @@ void assemble(const LtbSection &sec, const LtbSegment &seg, int elements, Assemb
                 const double x = x0 + xi * h;
                 const Hermite H(xi, h);
                 const double M = 1000 * seg.moment(x); // Nmm
+                if (!std::isfinite(M))
+                    throw std::invalid_argument("the moment is not finite along the segment");
                 const double q = seg.q ? seg.q(x) : 0.0;
                 for (int i = 0; i < 4; ++i)
                     for (int j = 0; j < 4; ++j) {
@@ -475,7 +477,12 @@ CriticalMoments criticalMoments(const LtbSection &sec, const LtbSegment &seg, in
 {
     validate(sec, seg, elements);
     Assembly a;
-    maxMoment(seg, elements, a.mMax, a.xMax);
+    if (seg.knownMax > 0 && std::isfinite(seg.knownMax)) {
+        a.mMax = seg.knownMax;
+        a.xMax = seg.knownMaxX;
+    } else {
+        maxMoment(seg, elements, a.mMax, a.xMax);
+    }
     CriticalMoments r;
     if (a.mMax == 0) {
         r.atLoadLevel = r.atCentroid = result(a, 0);

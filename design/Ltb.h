@@ -41,6 +41,10 @@ struct LtbSegment {
     std::function<double(double)> q;      // q(x) in N/mm, downward positive; empty: none
     std::vector<PointLoad> pointLoads;    // their positions are kinks of M, where it is sampled
     double zg = 0;                        // mm, height of all transverse loads above the shear centre
+    // The largest |M| and where, where the caller knows them exactly (an envelope's extreme);
+    // 0: found by sampling `moment`.
+    double knownMax = 0;  // Nm
+    double knownMaxX = 0; // mm from the left end
 };
 
 // Elements per segment by default: 16 keep the uniform-moment case within 0.0002 % of the

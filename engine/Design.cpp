@@ -284,6 +284,10 @@ void ltbSegments(const BeamInput &in, const beam::Beam &b, const d::Combinations
                     return q / 1000; // N/m -> N/mm
                 };
             segment.zg = zg;
+            // The envelope bounds this combination's M over the segment, so its extreme is
+            // the combination's largest |M|, exactly.
+            segment.knownMax = seg.mEd;
+            segment.knownMaxX = worst.x - x1;
             // C1 over the closed form of a uniform moment, which the mesh matches to 0.0002 %
             // (README), sparing an eigenvalue analysis a segment; at the centroid, or with no
             // transverse load in the segment, the analysis at the load's height is the one C1
