@@ -758,7 +758,9 @@ class Span:
 class Solution:
     """A solved beam. ``V`` (N), ``M`` (Nm, sagging positive), ``theta`` (rad) and ``w``
     (mm, downwards positive) take a number or a NumPy array of x (mm) in [0, L].
-    ``record`` is kurvex-calc's JSON record of the beam (None for a beam given by E and I)."""
+    ``record`` is kurvex-calc's JSON record of the beam (None for a beam given by E and I).
+    ``extrema`` maps M_max, M_min, V_max_abs, w_max, w_min to (value, x), with an M or w
+    that is only the solution's rounding (below 1e-12 of the largest) as 0, as the record."""
 
     def __init__(self, beam: Beam, core: Any, record: Optional[Dict[str, Any]]) -> None:
         self.beam = beam

@@ -16,7 +16,19 @@ def _supports_and_loads(ax: Any, solution: Any) -> None:
     L = solution.L
     ax.plot([0, L], [0, 0], color="black", lw=3, solid_capstyle="butt")
     size = L / 40
-    for x, kind, k in beam._supports:
+    for (x, kind, k), options in zip(beam._supports, beam._support_options):
+        # What a support holds beyond its symbol, written under it: a rotational spring (alone
+        # it holds the slope only, so it has no triangle) and a settlement.
+        notes = []
+        if "kr" in options:
+            ax.plot([x], [0], marker=r"$\circlearrowleft$", markersize=13, color="black", zorder=3)
+            notes.append(f"k_r {options['kr']:g} Nm/rad")
+        if "settle" in options:
+            notes.append(f"settles {options['settle']:g} mm")
+        if notes:
+            ax.text(x, -2.9 * size, "\n".join(notes), ha="center", va="top", fontsize=6.5)
+        if kind == "rotspring":
+            continue
         if kind == "fixed":
             side = -1 if x < L / 2 else 1
             ax.plot([x, x], [-1.5 * size, 1.5 * size], color="black", lw=2)
@@ -48,7 +60,7 @@ def _supports_and_loads(ax: Any, solution: Any) -> None:
             label = f"{v1:g} N/m" if kind == "udl" else f"{v1:g}…{q2:g} N/m"
             ax.text((x1 + x2) / 2, 0.5 * size + max(h1, h2), label, ha="center", va="bottom", fontsize=7,
                     color="C3")
-    ax.set_ylim(-4 * size, 6 * size)
+    ax.set_ylim(-5.5 * size, 6 * size)
     ax.set_yticks([])
     ax.set_title("beam, supports and loads", fontsize=9, loc="left")
 

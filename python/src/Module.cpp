@@ -640,12 +640,21 @@ PYBIND11_MODULE(_core, m)
              })
         .def("extrema",
              [](const beam::Solution &s) {
+                 // As the record writes them: what is only the solution's rounding (w = 5e-15
+                 // at a support) is 0, against the largest of its kind on this beam.
+                 auto noiseless = [](beam::Extremum e, double scale) {
+                     if (std::fabs(e.value) <= 1e-12 * scale)
+                         e.value = 0;
+                     return e;
+                 };
+                 const double mScale = std::max(std::fabs(s.mMax().value), std::fabs(s.mMin().value));
+                 const double wScale = std::max(std::fabs(s.wMax().value), std::fabs(s.wMin().value));
                  py::dict d;
-                 d["M_max"] = extremum(s.mMax());
-                 d["M_min"] = extremum(s.mMin());
+                 d["M_max"] = extremum(noiseless(s.mMax(), mScale));
+                 d["M_min"] = extremum(noiseless(s.mMin(), mScale));
                  d["V_max_abs"] = extremum(s.vAbsMax());
-                 d["w_max"] = extremum(s.wMax());
-                 d["w_min"] = extremum(s.wMin());
+                 d["w_max"] = extremum(noiseless(s.wMax(), wScale));
+                 d["w_min"] = extremum(noiseless(s.wMin(), wScale));
                  return d;
              })
         .def("breakpoints", &beam::Solution::breakpoints)

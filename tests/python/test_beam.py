@@ -224,6 +224,32 @@ def test_diagram_plot_and_notebook_view():
     assert "<table>" in html and "fixed" not in html and "pin" in html
 
 
+def test_plot_shows_rotational_springs_and_settlements():
+    pytest.importorskip("matplotlib")
+    from matplotlib.patches import Polygon
+
+    beam = (kurvex.Beam(6000, section="IPE 200", material="S235")
+            .support(0, settle=10).support(3000, ("rotspring", 5e6)).support(6000, kr=2e6).udl(0, 6000, 1000))
+    ax = beam.solve().plot().axes[0]
+    texts = [t.get_text() for t in ax.texts]
+    assert "settles 10 mm" in texts
+    assert "k_r 5e+06 Nm/rad" in texts and "k_r 2e+06 Nm/rad" in texts
+    # The rotational spring alone holds no w: two triangles (outlines; the load is filled),
+    # for the two pins.
+    assert sum(isinstance(p, Polygon) and not p.get_fill() for p in ax.patches) == 2
+
+
+def test_extrema_are_what_the_record_writes():
+    # w at the pin with kr is 3.6e-15 from rounding alone: 0 in the record, 0 here, and so
+    # in the plot's label.
+    beam = (kurvex.Beam(6000, section="IPE 200", material="S235").support(0, settle=10)
+            .support(3000, ("rotspring", 5e6)).support(6000, kr=2e6).udl(0, 6000, 1000).point(1500, 4000))
+    solution = beam.solve()
+    record = solution.record
+    assert solution.extrema["w_min"] == (record["w_min"], record["x_w_min"]) == (0.0, 6000.0)
+    assert solution.extrema["w_max"][0] == pytest.approx(record["w_max"], rel=1e-5)
+
+
 def test_import_does_not_load_matplotlib_or_pandas():
     code = "import sys, kurvex; print('matplotlib' in sys.modules, 'pandas' in sys.modules)"
     out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True).stdout
