@@ -493,22 +493,25 @@ CriticalMoments criticalMoments(const LtbSection &sec, const LtbSegment &seg, in
     const double estimate = mcrUniform(sec, seg.length) / a.mMax;
     const Band Kg = atHeight(a, seg.zg);
     r.atLoadLevel = result(a, smallestPositive(a.K, Kg, estimate, nullptr, vector));
-    if (atCentroid) {
-        if (seg.zg == 0 || !r.atLoadLevel.buckles) {
-            r.atCentroid = seg.zg == 0 ? r.atLoadLevel
-                                       : result(a, smallestPositive(a.K, a.KgM, estimate, nullptr, vector));
-        } else {
-            // The buckled shape at the load's height is close to the one at the centroid: its
-            // Rayleigh quotient there is a tight estimate and the shape a good start.
+    if (atCentroid && seg.zg == 0) {
+        r.atCentroid = r.atLoadLevel;
+    } else if (atCentroid) {
+        // The buckled shape at the load's height is close to the one at the centroid: its
+        // Rayleigh quotient there is a tight estimate and the shape a good start.
+        double guess = estimate;
+        std::vector<double> start;
+        if (r.atLoadLevel.buckles) {
             std::vector<double> kx(a.n), gx(a.n);
             multiply(a.K, vector, kx);
             multiply(a.KgM, vector, gx);
             const double xKgx = dot(vector, gx);
-            const double rayleigh = xKgx > 0 ? dot(vector, kx) / xKgx : 0;
-            const std::vector<double> start = vector;
-            r.atCentroid = result(a, rayleigh > 0 ? smallestPositive(a.K, a.KgM, rayleigh, &start, vector)
-                                                  : smallestPositive(a.K, a.KgM, estimate, nullptr, vector));
+            if (xKgx > 0 && dot(vector, kx) > 0) {
+                guess = dot(vector, kx) / xKgx;
+                start = vector;
+            }
         }
+        r.atCentroid =
+            result(a, smallestPositive(a.K, a.KgM, guess, start.empty() ? nullptr : &start, vector));
     }
     return r;
 }
